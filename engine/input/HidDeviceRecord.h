@@ -5,6 +5,7 @@
 // registry's own files only.
 #include <linux/input.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,6 @@ struct EventCode {
   uint16_t type, code;
 };
 
-struct Device {
-  std::string path;      // the device's folder in sysfs
-  std::string nodePath;  // its event node, once looked for
-  int fd = -1;
-  std::vector<EventCode> codes;
-  Queue *queue = nullptr;
-};
-
 struct Queue {
   Device *device = nullptr;
   int depth = 0;
@@ -35,6 +28,14 @@ struct Queue {
   std::vector<EventCode> elements;
   std::vector<input_event> pending;
   size_t next = 0;
+};
+
+struct Device {
+  std::string path;      // the device's folder in sysfs
+  std::string nodePath;  // its event node, once looked for
+  int fd = -1;
+  std::vector<EventCode> codes;
+  std::unique_ptr<Queue> queue;  // made on first use
 };
 
 // The events through which the kernel reports the input elements of a

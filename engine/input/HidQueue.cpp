@@ -12,10 +12,10 @@ namespace hidreg {
 Queue *allocateQueue(Device *device) {
   if (!device || device->fd < 0) return nullptr;
   if (!device->queue) {
-    device->queue = new Queue;
+    device->queue.reset(new Queue);
     device->queue->device = device;
   }
-  return device->queue;
+  return device->queue.get();
 }
 
 int createQueue(Queue *queue, uint32_t flags, int depth) {

@@ -25,8 +25,10 @@ namespace {
 
 std::string gRoot;
 
-std::map<std::string, Device *> &devices() {
-  static std::map<std::string, Device *> table;  // kept for the life of the process
+// Every device met, by its folder. Handles stay valid for the life of the
+// program (map entries do not move), so queues handed out never dangle.
+std::map<std::string, Device> &devices() {
+  static std::map<std::string, Device> table;
   return table;
 }
 
@@ -199,12 +201,9 @@ Device *deviceInterface(const std::string &id) {
   if (id.empty() || id.find('/') != std::string::npos || id == "." || id == "..") return nullptr;
   std::string path = devicesFolder() + "/" + id;
   if (!isFolder(path)) return nullptr;
-  Device *&device = devices()[path];
-  if (!device) {
-    device = new Device;
-    device->path = path;
-  }
-  return device;
+  Device &device = devices()[path];
+  device.path = path;
+  return &device;
 }
 
 bool readProperties(Device *device, Property &properties) {
