@@ -132,6 +132,9 @@ void initHID() {
   findGamepads();
 }
 
+// The registry needs no connection of its own, and a device handle is plain
+// memory that cannot fail to be made or given back, so nothing here is
+// fatal: the worst the registry can report is a list it cannot read.
 int findGamepads() {
   noprintf("Find Gamepads\n");
   std::vector<std::string> ids;
