@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
     ballY += dy;
     if (ballX < 0 || ballX > 484 - 17) dx = -dx;
     if (ballY < 0 || ballY > 480 - 14) dy = -dy;
-    angle += 0.5f;
+    angle += 1.0f;
 
     // ---- draw ----------------------------------------------------------------
     window->setWorldView(0, 0, 0, 1, true);

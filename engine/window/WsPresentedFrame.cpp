@@ -4,11 +4,14 @@
 // covers it, and the covering full screen shows the game's frame scaled in
 // a display-sized window.
 //
-// The copy is made just before every swap, inside the GL (a texture filled
-// from the frame being presented), and leaves the GL only when someone asks
-// for it. On a graphics card that costs a blit per frame and no wait; the
-// alternative of starting to copy only once a first read is asked for
-// would leave that first read without a correct answer.
+// The copy is read into memory just before every swap. On the software
+// renderers this machine tests with, the frame already lies in memory and
+// the read is a plain copy (0.2 ms for 640 by 480, against 1.1 to 2.2 ms
+// for a copy into a texture or renderbuffer inside the GL); on a graphics
+// card it waits for the frame to be drawn, which the swap does anyway, and
+// the frame pacing's busy wait absorbs the rest. Starting to copy only once
+// a first read is asked for would leave that first read without a correct
+// answer: what the display shows then is not kept anywhere else.
 #include "WsInternal.h"
 
 namespace ws {
@@ -17,9 +20,9 @@ namespace {
 
 struct Kept {
   SDL_GLContext gl;
-  GLuint texture;
   int width, height;
   bool valid;
+  std::vector<unsigned char> rgba;  // rows bottom first
 };
 std::vector<Kept> gKept;
 
@@ -32,12 +35,16 @@ Kept *keptFor(SDL_GLContext gl) {
 }  // namespace
 
 void keepPresentedFrame(Context *context) {
-  if (!context || !context->gl || SDL_GL_GetCurrentContext() != context->gl) {
-    // Nothing can be copied from a context that is not current; its old
-    // copy no longer shows what is on display.
-    if (context && keptFor(context->gl)) keptFor(context->gl)->valid = false;
-    return;
+  if (!context || !context->gl) return;
+  Kept *k = keptFor(context->gl);
+  if (!k) {
+    gKept.push_back(Kept{context->gl, 0, 0, false, {}});
+    k = &gKept.back();
   }
+  // Nothing can be read from a context that is not current; its old copy
+  // no longer shows what is on display.
+  k->valid = false;
+  if (SDL_GL_GetCurrentContext() != context->gl) return;
   // The frame being presented: the covering full screen's offscreen frame
   // when that is bound for reading, else the drawable's back buffer.
   GLint readFrame = 0;
@@ -49,66 +56,51 @@ void keepPresentedFrame(Context *context) {
   } else if (readFrame == 0) {
     SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &w, &h);
   }
-  Kept *k = keptFor(context->gl);
-  if (!k) {
-    gKept.push_back(Kept{context->gl, 0, 0, 0, false});
-    k = &gKept.back();
-  }
-  k->valid = false;
   if (w <= 0 || h <= 0) return;
+  k->rgba.resize((size_t)w * h * 4);
+  k->width = w;
+  k->height = h;
 
-  GLint boundTexture = 0, readBuffer = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+  GLint readBuffer = 0, alignment = 4, rowLength = 0, skipRows = 0, skipPixels = 0;
   glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-  if (!k->texture) glGenTextures(1, &k->texture);
-  glBindTexture(GL_TEXTURE_2D, k->texture);
-  if (k->width != w || k->height != h) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    k->width = w;
-    k->height = h;
-  }
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+  glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
+  glGetIntegerv(GL_PACK_SKIP_PIXELS, &skipPixels);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
   if (readFrame == 0) glReadBuffer(GL_BACK);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, k->rgba.data());
   if (readFrame == 0) glReadBuffer((GLenum)readBuffer);
-  // The engine's picture classes remember what they bound last.
-  glBindTexture(GL_TEXTURE_2D, (GLuint)boundTexture);
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+  glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
   k->valid = true;
 }
 
 void forgetPresentedFrame(Context *context) {
   if (!context) return;
-  for (size_t i = 0; i < gKept.size(); i++) {
-    if (gKept[i].gl != context->gl) continue;
-    // A texture of a context that is not current goes with its share group.
-    if (gKept[i].texture && SDL_GL_GetCurrentContext() == context->gl) glDeleteTextures(1, &gKept[i].texture);
-    gKept.erase(gKept.begin() + (long)i);
-    return;
-  }
+  for (size_t i = 0; i < gKept.size(); i++)
+    if (gKept[i].gl == context->gl) {
+      gKept.erase(gKept.begin() + (long)i);
+      return;
+    }
 }
 
 bool readPresentedFrame(int width, int height, unsigned char *rgba) {
   if (width <= 0 || height <= 0 || !rgba) return false;
-  Kept *k = keptFor(SDL_GL_GetCurrentContext());
+  const Kept *k = keptFor(SDL_GL_GetCurrentContext());
   if (!k || !k->valid) return false;
-  std::vector<unsigned char> kept((size_t)k->width * k->height * 4);
-  GLint boundTexture = 0, packAlignment = 4;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glBindTexture(GL_TEXTURE_2D, k->texture);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, kept.data());
-  glBindTexture(GL_TEXTURE_2D, (GLuint)boundTexture);
-  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
   // Bottom row first, like glReadPixels; what lies beyond the kept frame is
   // black.
   for (int y = 0; y < height; y++) {
     unsigned char *dst = rgba + (size_t)y * width * 4;
     for (int x = 0; x < width; x++) {
       bool inside = y < k->height && x < k->width;
-      const unsigned char *src = inside ? &kept[((size_t)y * k->width + x) * 4] : nullptr;
-      for (int c = 0; c < 4; c++) dst[x * 4 + c] = src ? src[c] : 0;
+      for (int c = 0; c < 4; c++) dst[x * 4 + c] = inside ? k->rgba[((size_t)y * k->width + x) * 4 + c] : 0;
     }
   }
   return true;
