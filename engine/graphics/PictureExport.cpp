@@ -50,7 +50,7 @@ bool findFile(const char *path, FileRef *ref) {
   ref->valid = false;
   ref->path[0] = 0;
   struct stat st;
-  if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!path || stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
   char *full = realpath(path, nullptr);
   if (!full) return false;
   bool fits = strlen(full) < sizeof ref->path;

@@ -23,7 +23,8 @@ unsigned char *bitmapPixels(Bitmap *bitmap);
 int bitmapRowBytes(Bitmap *bitmap);
 
 // A file found again after it was made. `valid` is false when it is not
-// there (a missing folder, a place the user cannot write to).
+// there (a missing folder, a place the user cannot write to) or is a
+// folder.
 struct FileRef {
   bool valid;
   char path[4096];

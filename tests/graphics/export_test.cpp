@@ -109,16 +109,26 @@ TEST_F(ExportTest, CodesWithoutAnExporterLeaveAnEmptyFileAndSayNothing) {
   }
 }
 
-TEST_F(ExportTest, AFileThatCannotBeMadeGivesBothFailureMessagesInTurn) {
-  const std::string places[] = {fresh("no-such-folder/frame.png"), std::string(::testing::TempDir())};
-  for (const std::string &path : places) {
+TEST_F(ExportTest, FailedExportsSayWhatWentWrongAndStillAnswerTrue) {
+  const std::string missing = fresh("no-such-folder/frame.png");
+  const struct {
+    std::string path;
+    std::vector<std::string> messages;
+  } cases[] = {
+      // The file cannot be made, so it cannot be found again: both messages.
+      {missing,
+       {"can't build fsspec|FSGetCatalogInfo failed", "can't do export|GraphicsExportDoExport error -43"}},
+      {std::string(::testing::TempDir()),
+       {"can't build fsspec|FSGetCatalogInfo failed", "can't do export|GraphicsExportDoExport error -43"}},
+      // A device that takes no data: the encoder's writes fail.
+      {"/dev/full", {"can't do export|GraphicsExportDoExport error -36"}},
+  };
+  for (const auto &c : cases) {
     CapturedMessages::list().clear();
-    EXPECT_TRUE(pic.saveBackBuffer(path.c_str(), 3, 0, 0)) << path;
-    EXPECT_EQ(CapturedMessages::list(), (std::vector<std::string>{"can't build fsspec|FSGetCatalogInfo failed",
-                                                                  "can't do export|GraphicsExportDoExport error -43"}))
-        << path;
+    EXPECT_TRUE(pic.saveBackBuffer(c.path.c_str(), 3, 0, 0)) << c.path;
+    EXPECT_EQ(CapturedMessages::list(), c.messages) << c.path;
   }
-  EXPECT_FALSE(exists(places[0]));
+  EXPECT_FALSE(exists(missing));
 }
 
 TEST_F(ExportTest, SizesAreTakenAsAskedUnlessTheyWouldReadPastTheFrame) {
