@@ -92,6 +92,24 @@ TEST_P(GrabTest, TextureRowsRunFromTheScreensTopAndNothingLiesBeyondIt) {
   EXPECT_EQ(stale, 0);
 }
 
+TEST(GrabWithoutAScreen, AnswersFalseAndLeavesThePictureAsItWas) {
+  TestWindow tw;
+  ASSERT_TRUE(tw.opened);
+  KGraphicGL pic;
+  const short width = KGraphicGL::screenWidth;
+  const long before = KGraphicGL::videoMemory;
+  const std::string path = std::string(::testing::TempDir()) + "no-screen.png";
+  remove(path.c_str());
+  KGraphicGL::screenWidth = 0;  // as before any window told its size
+  EXPECT_FALSE(pic.grabBackBuffer());
+  EXPECT_FALSE(pic.grabFrontBuffer());
+  EXPECT_FALSE(pic.saveBackBuffer(path.c_str(), 3, 0, 0));
+  KGraphicGL::screenWidth = width;
+  EXPECT_EQ(pic.getWidth(), 0);
+  EXPECT_EQ(KGraphicGL::videoMemory, before);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);  // no file made
+}
+
 INSTANTIATE_TEST_SUITE_P(BothTargets, GrabTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Rectangle" : "Texture2D"; });
 
