@@ -68,8 +68,10 @@ public:
   void genericArbitraryBlit(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                             float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4);
 
-  // Screen export; comes with the screen-capture work.
-  bool savePicFile(const char *path, long format, long width, long height);
+  // Writes width by height 32-bit pixels (bytes blue, green, red, alpha;
+  // rows bottom first) to a file in the format of the code: 0 BMP, 1 JPEG,
+  // 2 TGA, 3 PNG. The engine's messages tell how the export went.
+  void savePicFile(const char *path, uint32_t *pixels, long width, long height, long format);
 
   static void setScreenSize(short width, short height, short depth);
 
@@ -107,6 +109,8 @@ private:
   // power-of-two square go to GL_TEXTURE_2D even with rectangle textures.
   void applyTextureShape(int w, int h, bool squareOverride);
   void countTextureMemory(long sign);
+  // The back buffer, or the frame on display, into a new screen-sized texture.
+  bool grabFrame(bool front);
   // Largest picture side a new texture can take on this context.
   static int maxTextureEdge();
   // The held texture is the one made from pixelArray, at its size: only

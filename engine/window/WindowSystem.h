@@ -101,6 +101,10 @@ void updateContext(Context *context);
 void setSwapInterval(Context *context, int interval);
 int swapInterval(Context *context);
 void swapBuffers(Context *context);
+// What the last swap of the current context put on display: width by height
+// pixels from its bottom-left corner, 4 bytes red, green, blue, alpha, rows
+// bottom first. False when the context has presented nothing yet.
+bool readPresentedFrame(int width, int height, unsigned char *rgba);
 
 // ---- events --------------------------------------------------------------
 

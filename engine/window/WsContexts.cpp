@@ -191,6 +191,7 @@ Context *createContext(PixelFormat *format, Context *share) {
 
 void destroyContext(Context *context) {
   if (!context) return;
+  forgetPresentedFrame(context);
   if (gFull.owner == context) leaveFullScreen();
   if (gCurrent == context) makeCurrent(nullptr);
   SDL_GL_DeleteContext(context->gl);  // its offscreen frame goes with it
@@ -295,6 +296,7 @@ int swapInterval(Context *context) { return context ? context->swapInterval : 0;
 
 void swapBuffers(Context *context) {
   if (!context) return;
+  keepPresentedFrame(context);
   if (covers(context) && gCurrent == context)
     presentCovering(context);
   else if (gFull.owner == context && gFull.window)

@@ -49,6 +49,11 @@ SDL_Window *hostWindow();
 // picture; false when not in full screen.
 bool fullScreenPointer(int displayX, int displayY, int *x, int *y);
 
+// Copies the frame about to be presented (the context must be current), and
+// drops the copy of a context about to go.
+void keepPresentedFrame(Context *context);
+void forgetPresentedFrame(Context *context);
+
 // The pointer on the whole display and the primary button, asked of the X
 // server; false where the desktop is not X11.
 bool x11Pointer(int *x, int *y, bool *primaryDown);
