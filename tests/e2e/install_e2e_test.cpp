@@ -186,12 +186,12 @@ TEST_F(Installed, HoldsThePackageFolderTheLinkAndTheDesktopFilesOnly) {
   EXPECT_STREQ(viaLink, direct);
   EXPECT_EQ(access(direct, X_OK), 0);
 
-  // The desktop's own validators accept the entry and the metadata.
+  // The desktop's own validators accept the entry, and the metadata with the
+  // entry it names as the way to start the game.
   std::string desktop = prefix + "/share/applications/" + kAppId + ".desktop";
-  std::string metainfo = prefix + "/share/metainfo/" + kAppId + ".metainfo.xml";
   EXPECT_EQ(commandOutput("desktop-file-validate '" + desktop + "' 2>&1; echo $?"), "0");
-  EXPECT_EQ(commandOutput("appstreamcli validate --no-net '" + metainfo + "' >/dev/null 2>&1; echo $?"), "0")
-      << commandOutput("appstreamcli validate --no-net '" + metainfo + "' 2>&1");
+  std::string validateTree = "appstreamcli validate-tree --no-net '" + prefix + "' 2>&1";
+  EXPECT_EQ(commandOutput(validateTree + " >/dev/null; echo $?"), "0") << commandOutput(validateTree);
 
   // Each icon is a PNG of the size its folder says, as another program reads it.
   for (int size : kIconSizes) {
