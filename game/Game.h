@@ -102,8 +102,9 @@ bool installedCopy();
 // has no home folder at all.
 std::string playerDataFolder();
 // "scores.raw" in the package's resources folder for the unpacked build, in
-// the player's data folder for an installed copy; empty when there is none.
-std::string scoresFilePath();
+// the player's data folder for an installed copy (then *inPlayerFolder is
+// set); empty when there is none.
+std::string scoresFilePath(bool *inPlayerFolder = nullptr);
 // Creates the folders the file will go into; false when they cannot be made.
 bool makeScoresFolder(const std::string &file);
 

@@ -42,8 +42,10 @@ std::string playerDataFolder() {
   return (home == "/" ? "" : home) + "/.local/share/quarvel";
 }
 
-std::string scoresFilePath() {
-  if (!installedCopy()) return KMiscTools::makeFilePath("scores.raw");
+std::string scoresFilePath(bool *inPlayerFolder) {
+  bool installed = installedCopy();
+  if (inPlayerFolder) *inPlayerFolder = installed;
+  if (!installed) return KMiscTools::makeFilePath("scores.raw");
   std::string folder = playerDataFolder();
   return folder.empty() ? "" : folder + "/scores.raw";
 }
@@ -54,11 +56,12 @@ bool makeScoresFolder(const std::string &file) {
   size_t end = file.rfind('/');
   if (end == std::string::npos || end == 0) return true;
   std::string folder = file.substr(0, end);
+  struct stat st;
+  if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
   for (size_t at = 1; at <= folder.size(); at++) {
     if (at != folder.size() && folder[at] != '/') continue;
     std::string part = folder.substr(0, at);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  struct stat st;
   return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -80,9 +80,10 @@ void loadScores() {
 
 void saveScores() {
   prefs.runCount++;
-  std::string path = scoresFilePath();
+  bool inPlayerFolder;
+  std::string path = scoresFilePath(&inPlayerFolder);
   // The player's data folder is made when the file is first saved.
-  if (path.empty() || !makeScoresFolder(path)) return;
+  if (path.empty() || (inPlayerFolder && !makeScoresFolder(path))) return;
   // Written beside the file and renamed over it, so a full disk or a crash
   // halfway never costs the stored best score.
   std::string temp = path + ".new";
