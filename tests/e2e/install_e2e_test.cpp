@@ -193,11 +193,13 @@ TEST_F(Installed, HoldsThePackageFolderTheLinkAndTheDesktopFilesOnly) {
   std::string validateTree = "appstreamcli validate-tree --no-net '" + prefix + "' 2>&1";
   EXPECT_EQ(commandOutput(validateTree + " >/dev/null; echo $?"), "0") << commandOutput(validateTree);
 
-  // Each icon is a PNG of the size its folder says, as another program reads it.
+  // Each icon, as another program reads it, is a PNG of the size its folder
+  // says: a tile with see-through corners around an opaque middle.
   for (int size : kIconSizes) {
     std::string dim = std::to_string(size) + "x" + std::to_string(size);
     std::string icon = prefix + "/share/icons/hicolor/" + dim + "/apps/" + kAppId + ".png";
-    EXPECT_EQ(commandOutput("identify -format '%m %wx%h' '" + icon + "' 2>&1"), "PNG " + dim);
+    EXPECT_EQ(commandOutput("convert '" + icon + "' -format '%m %wx%h %[fx:p{0,0}.a] %[fx:p{w/2,h/2}.a]' info: 2>&1"),
+              "PNG " + dim + " 0 1");
   }
 }
 
