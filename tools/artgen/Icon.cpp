@@ -54,9 +54,9 @@ Colour iconAt(double u, double v) {
   if (rr <= 1) {
     double nz = std::sqrt(1 - rr);
     double light = clamp01(-0.45 * dx - 0.55 * dy + 0.70 * nz);
-    double spec = std::pow(clamp01(-0.40 * dx - 0.50 * dy + 0.77 * nz), 24);
+    double shine = std::pow(clamp01(-0.40 * dx - 0.50 * dy + 0.77 * nz), 24);
     Colour tint = rgb(190, 238, 255);
-    lay(mix(mix(scale(tint, 0.35), tint, light), kWhite, clamp01(spec * 1.2)));
+    lay(mix(mix(scale(tint, 0.35), tint, light), kWhite, clamp01(shine * 1.2)));
   }
 
   // The bat: silver, glowing at both ends.
