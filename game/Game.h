@@ -4,6 +4,7 @@
 #define QUARVEL_GAME_H
 
 #include <cstdint>
+#include <string>
 
 #include "KAudio.h"
 #include "KGraphic.h"
@@ -92,5 +93,19 @@ void displayValue(long value, long rightX, long y);
 int getCIndex(char c);
 void loadScores();
 void saveScores();
+
+// ---- where the best-score file lives (ScoreLocation.cpp) --------------------
+// True when the package folder carries the "installed" marker that only the
+// install rules put there.
+bool installedCopy();
+// $XDG_DATA_HOME/quarvel, else ~/.local/share/quarvel; empty when the player
+// has no home folder at all.
+std::string playerDataFolder();
+// "scores.raw" in the package's resources folder for the unpacked build, in
+// the player's data folder for an installed copy (then *inPlayerFolder is
+// set); empty when there is none.
+std::string scoresFilePath(bool *inPlayerFolder = nullptr);
+// Creates the folders the file will go into; false when they cannot be made.
+bool makeScoresFolder(const std::string &file);
 
 #endif

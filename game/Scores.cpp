@@ -1,5 +1,6 @@
 // The score digits on the panel and the best-score file "scores.raw":
-// best score then run count, each 32-bit big-endian.
+// best score then run count, each 32-bit big-endian. Where the file lives is
+// ScoreLocation.cpp's business.
 #include <cstdio>
 #include <cstring>
 
@@ -57,9 +58,8 @@ static void holdRunCount() {
 }
 
 void loadScores() {
-  char path[260];
-  snprintf(path, sizeof path, "%s", KMiscTools::makeFilePath("scores.raw"));
-  FILE *f = fopen(path, "rb");
+  std::string path = scoresFilePath();
+  FILE *f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
   if (!f) {
     prefs.highscore = 0;
     prefs.runCount = 0;
@@ -80,12 +80,14 @@ void loadScores() {
 
 void saveScores() {
   prefs.runCount++;
-  char path[260], temp[272];
-  snprintf(path, sizeof path, "%s", KMiscTools::makeFilePath("scores.raw"));
+  bool inPlayerFolder;
+  std::string path = scoresFilePath(&inPlayerFolder);
+  // The player's data folder is made when the file is first saved.
+  if (path.empty() || (inPlayerFolder && !makeScoresFolder(path))) return;
   // Written beside the file and renamed over it, so a full disk or a crash
   // halfway never costs the stored best score.
-  snprintf(temp, sizeof temp, "%s.new", path);
-  FILE *f = fopen(temp, "wb");
+  std::string temp = path + ".new";
+  FILE *f = fopen(temp.c_str(), "wb");
   if (!f) return;
   prefs.highscore = gHighscore;
   holdRunCount();
@@ -95,5 +97,5 @@ void saveScores() {
   bool ok = fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
   ok = fflush(f) == 0 && ok;
   ok = fclose(f) == 0 && ok;
-  if (!ok || rename(temp, path) != 0) remove(temp);
+  if (!ok || rename(temp.c_str(), path.c_str()) != 0) remove(temp.c_str());
 }

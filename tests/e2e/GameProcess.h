@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 struct GameProcess {
   pid_t pid = -1;
@@ -20,6 +22,22 @@ struct GameProcess {
     if (pid == 0) {
       if (chdir(dir) != 0) _exit(126);
       execl(binary, binary, (char *)nullptr);
+      _exit(127);
+    }
+    return pid > 0;
+  }
+
+  // Starts argv[0] (looked up on PATH) with exactly the environment `env`.
+  bool start(const std::vector<std::string> &args, const std::vector<std::string> &env, const char *dir) {
+    std::vector<char *> argv, envp;
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    for (const std::string &e : env) envp.push_back(const_cast<char *>(e.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid = fork();
+    if (pid == 0) {
+      if (chdir(dir) != 0) _exit(126);
+      execvpe(argv[0], argv.data(), envp.data());
       _exit(127);
     }
     return pid > 0;
@@ -66,6 +84,15 @@ inline std::string findWindow(const char *title) {
     usleep(100000);
   }
   return "";
+}
+
+// Holds Escape over the title screen until the game has seen it and ended;
+// its exit status is then in game.status.
+inline bool quitWithEscape(GameProcess &game, const std::string &window) {
+  if (system(("xdotool mousemove --window " + window + " 320 240 keydown Escape").c_str()) != 0) return false;
+  bool ended = game.waitExit(15);
+  (void)!system("xdotool keyup Escape");
+  return ended;
 }
 
 // Asks a window to close the way a window manager's close button does.

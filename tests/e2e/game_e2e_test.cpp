@@ -103,15 +103,6 @@ bool watch(double seconds, Ready ready) {
   return false;
 }
 
-// Holds Escape over the title screen until the game has seen it and ended;
-// its exit status is then in game.status.
-bool quitWithEscape(GameProcess &game, const std::string &window) {
-  if (!run("xdotool mousemove --window " + window + " 320 240 keydown Escape")) return false;
-  bool ended = game.waitExit(15);
-  run("xdotool keyup Escape");
-  return ended;
-}
-
 void saveForReadme(const ScreenShot &s) {
   std::vector<uint8_t> rgb(640 * 480 * 3);
   for (int y = 0; y < 480; y++)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "GameFixture.h"
 #include "KMiscTools.h"
@@ -142,6 +143,88 @@ TEST_F(ScoreFileTest, AFileThatCannotBeWrittenKeepsTheOldOneAndStillCountsTheRun
   EXPECT_EQ(read(), (std::vector<uint8_t>{0, 0, 0, 40, 0, 0, 0, 2}));
   EXPECT_EQ(prefs.runCount, 3);
   rmdir(blocker.c_str());
+}
+
+
+// Sets or clears an environment variable for one scope.
+struct EnvSetting {
+  std::string name, old;
+  bool had;
+  EnvSetting(const char *n, const char *value) : name(n) {
+    const char *v = getenv(n);
+    had = v != nullptr;
+    if (had) old = v;
+    if (value) setenv(n, value, 1);
+    else unsetenv(n);
+  }
+  ~EnvSetting() {
+    if (had) setenv(name.c_str(), old.c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+};
+
+TEST(PlayerDataFolder, FollowsTheBaseFolderRules) {
+  struct Case {
+    const char *xdgDataHome, *home, *folder;
+  } cases[] = {
+      {"/data/pat", "/home/pat", "/data/pat/quarvel"},
+      {nullptr, "/home/pat", "/home/pat/.local/share/quarvel"},
+      {"", "/home/pat/", "/home/pat/.local/share/quarvel"},
+      {"relative/data", "/home/pat", "/home/pat/.local/share/quarvel"},
+      {nullptr, "/", "/.local/share/quarvel"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " " + c.home);
+    EnvSetting xdg("XDG_DATA_HOME", c.xdgDataHome), home("HOME", c.home);
+    EXPECT_EQ(playerDataFolder(), c.folder);
+  }
+}
+
+// Names in a folder, sorted.
+std::vector<std::string> listing(const std::string &dir) {
+  std::vector<std::string> names;
+  FILE *p = popen(("ls -A '" + dir + "'").c_str(), "r");
+  char line[512];
+  while (p && fgets(line, sizeof line, p)) names.push_back(std::string(line, strcspn(line, "\n")));
+  if (p) pclose(p);
+  return names;
+}
+
+TEST_F(ScoreFileTest, AnInstalledCopyKeepsItsFileInThePlayersDataFolder) {
+  ASSERT_TRUE(writeFileAt(dir + "/Contents/Resources/installed", {}));
+  EXPECT_TRUE(installedCopy());
+  std::string data = dir + "/home/.local/share";
+  EnvSetting xdg("XDG_DATA_HOME", data.c_str());
+  std::string kept = data + "/quarvel/scores.raw";
+
+  for (int run = 1; run <= 2; run++) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    gHighscore = 0;
+    loadScores();
+    EXPECT_EQ(prefs.runCount, run - 1);
+    if (run == 1) gHighscore = 17;
+    else EXPECT_EQ(gHighscore, 17);
+    saveScores();
+    EXPECT_EQ(readFile(kept), (std::vector<uint8_t>{0, 0, 0, 17, 0, 0, 0, (uint8_t)run}));
+  }
+  struct stat st;
+  ASSERT_EQ(stat((data + "/quarvel").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // The package folder is as it was installed.
+  EXPECT_EQ(listing(dir + "/Contents/Resources"), (std::vector<std::string>{"installed"}));
+}
+
+TEST_F(ScoreFileTest, AnInstalledCopyWithoutADataFolderSavesNothingAndStillCounts) {
+  ASSERT_TRUE(writeFileAt(dir + "/Contents/Resources/installed", {}));
+  // Where the data folder would go is a file: no folder can be made there.
+  ASSERT_TRUE(writeFileAt(dir + "/blocked", {1}));
+  EnvSetting xdg("XDG_DATA_HOME", (dir + "/blocked").c_str());
+  loadScores();
+  gHighscore = 5;
+  saveScores();
+  EXPECT_EQ(prefs.runCount, 1);
+  EXPECT_EQ(readFile(dir + "/blocked"), (std::vector<uint8_t>{1}));
+  EXPECT_EQ(listing(dir + "/Contents/Resources"), (std::vector<std::string>{"installed"}));
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ Canvas paintBackground(int which);  // 1 or 2
 // Run-length TGA, 32 bits with alpha, top row first.
 std::vector<uint8_t> encodeTga(const Canvas &c);
 
+// The application icon, square, painted afresh at each size.
+Canvas paintIcon(int size);
+std::vector<uint8_t> encodePng(const Canvas &c);
+
 struct ArtFile {
   std::string name;  // as in data/
   std::vector<uint8_t> bytes;

@@ -1,7 +1,9 @@
 // artgen: paints the game's pictures and writes them into a data folder.
 //   artgen <folder>           write panel.tga, sprites.tga, background1.tga, background2.tga
 //   artgen --preview <folder> also write a PPM preview of each, for looking at
+//   artgen --icons <folder> SIZE...  write the application icon as quarvel-SIZE.png
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -29,9 +31,26 @@ static std::vector<uint8_t> preview(const artgen::Canvas &c) {
 
 int main(int argc, char **argv) {
   bool previews = argc == 3 && strcmp(argv[1], "--preview") == 0;
-  if (argc != 2 && !previews) {
-    fprintf(stderr, "usage: artgen [--preview] <data folder>\n");
+  bool icons = argc >= 3 && strcmp(argv[1], "--icons") == 0;
+  if (argc != 2 && !previews && !icons) {
+    fprintf(stderr, "usage: artgen [--preview] <data folder>\n       artgen --icons <folder> SIZE...\n");
     return 2;
+  }
+  if (icons) {
+    std::string dir = argv[2];
+    for (int i = 3; i < argc; i++) {
+      int size = atoi(argv[i]);
+      if (size < 1 || size > 1024) {
+        fprintf(stderr, "artgen: icon size %s is not 1 to 1024\n", argv[i]);
+        return 2;
+      }
+      std::string name = dir + "/quarvel-" + std::to_string(size) + ".png";
+      if (!writeFile(name, artgen::encodePng(artgen::paintIcon(size)))) {
+        fprintf(stderr, "artgen: cannot write %s\n", name.c_str());
+        return 1;
+      }
+    }
+    return 0;
   }
   std::string dir = argv[argc - 1];
   for (const artgen::ArtFile &f : artgen::allArtwork()) {
