@@ -193,3 +193,13 @@ TEST_F(KAudioModule, OtherKindsReplaceAModuleAndAModuleReplacesThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ModuleGenerator, WritesTheSameBytesEveryTime) {
+  std::vector<modgen::ModuleFile> first = modgen::moduleSet(), second = modgen::moduleSet();
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); i++) EXPECT_TRUE(first[i].bytes == second[i].bytes) << first[i].name;
+}
+
+} // namespace
