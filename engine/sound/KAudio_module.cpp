@@ -191,7 +191,9 @@ int KAudio::moduleEndCallBack(void *data) {
 
 void KAudio::playModule(bool loop) {
   snd::OutputLock lock;
-  if (!_channels[0]) return;
+  // Another kind's channel would start that kind's sound on the module's
+  // cycle: a module play needs a module.
+  if (!_channels[0] || _kind != kindModule) return;
   stopModule();
   _playBuffer = 0;
   renderModuleBuffer(0);
@@ -219,8 +221,10 @@ void KAudio::stopModule() {
 
 bool KAudio::renderModuleToFile(const char *path, unsigned long maxBytes) {
   {
+    // Without a module there is nothing to render: no empty file is made
+    // and reported as written.
     snd::OutputLock lock;
-    if (!_channels[0]) return false;
+    if (!_channels[0] || _kind != kindModule || !_sigRenderer) return false;
   }
   FILE *f = path ? fopen(path, "wb") : nullptr;
   if (!f) return false;

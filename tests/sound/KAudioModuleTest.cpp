@@ -184,7 +184,16 @@ TEST_F(KAudioModule, OtherKindsReplaceAModuleAndAModuleReplacesThem) {
   std::string wave = writeFile("s.wav", makeWave(WaveSpec(), dc16(500, 1000)));
   ASSERT_TRUE(a->loadSample(wave.c_str(), 100, false, 1));
   EXPECT_EQ(0, render(2000).soundingFrames()) << "the module is gone with its channel";
-  a->stopModule(); // a sample now: nothing to stop
+  // A sample now: the module operations find no module.
+  a->playModule(true);
+  EXPECT_FALSE(a->isPlaying());
+  EXPECT_EQ(0, render(2000).soundingFrames());
+  std::string raw = tempPath("sample.raw");
+  EXPECT_FALSE(a->renderModuleToFile(raw.c_str(), 0));
+  EXPECT_TRUE(readFile(raw).empty()) << "no file made";
+  a->playSample();
+  a->stopModule();
+  EXPECT_TRUE(a->isPlaying()) << "a module stop leaves a sample alone";
   ASSERT_TRUE(a->loadModule(modulePath("jingle.it").c_str()));
   a->setVolume(100);
   a->playModule(true);
