@@ -15,13 +15,19 @@
 namespace soundtest {
 
 // The path of one of the generator's modules ("jingle.it", "tune.xm" ...),
-// written on first use.
+// written on first use and removed when the test program ends.
 inline std::string modulePath(const std::string &name) {
-  static std::map<std::string, std::string> written;
-  auto it = written.find(name);
-  if (it != written.end()) return it->second;
+  struct Written {
+    std::map<std::string, std::string> paths;
+    ~Written() {
+      for (auto &p : paths) remove(p.second.c_str());
+    }
+  };
+  static Written written;
+  auto it = written.paths.find(name);
+  if (it != written.paths.end()) return it->second;
   for (const modgen::ModuleFile &m : modgen::moduleSet())
-    if (m.name == name) return written[name] = writeFile(name, m.bytes);
+    if (m.name == name) return written.paths[name] = writeFile(name, m.bytes);
   ADD_FAILURE() << "the generator makes no " << name;
   return "";
 }
