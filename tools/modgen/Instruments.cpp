@@ -62,7 +62,7 @@ Sample noiseDrum() {
   for (int k = 0; k < length; k++) {
     seed = seed * 1664525u + 1013904223u;
     int noise = (int)((seed >> 24) & 0xFF) - 128;
-    int thump = sine(k / 2) ;
+    int thump = sine(k / 2);
     int envelope = 256 * (length - k) / length; // 256 .. 0
     envelope = envelope * envelope / 256;
     s.data.push_back(clamp8((noise * 3 / 4 + thump / 2) * envelope / 256));
