@@ -93,6 +93,12 @@ private:
   static void doubleBufferCallBack(snd::Channel *channel, const snd::Command *command, int kind);
   void renderModuleBuffer(int index);
   void fillStreamBuffer(int index);
+  void restartModule(int order);
+  static int moduleLoopCallBack(void *data);
+  static int moduleEndCallBack(void *data);
+  long renderModuleBlock(void *destination);
+  void retireRenderer(DUH_SIGRENDERER *renderer);
+  void releaseModule();
 
   short _numChannels;
   char _errorText[260];
@@ -123,6 +129,10 @@ private:
   // Which channels have a copy of the sample sounding, so that _playing
   // stays true while any copy is heard.
   bool _slotBusy[maxChannels];
+  // The renderer inside duh_render right now, and one that restartModule
+  // replaced during that render: it is released once the render returns.
+  DUH_SIGRENDERER *_renderingRenderer = nullptr;
+  DUH_SIGRENDERER *_retiredRenderer = nullptr;
 
   static int32_t _instanceCount;
   static CallBackRoutine _moduleCallBackRoutine;

@@ -93,6 +93,7 @@ void KAudio::freeMemoryImage() {
 
 void KAudio::unload() {
   disposeChannels();
+  releaseModule();
   if (_vorbisOpen) ov_clear(&_vorbisFile);
   if (_memData && _kind != kindSample) {
     free(_memData);
