@@ -93,8 +93,12 @@ void KAudio::freeMemoryImage() {
 
 void KAudio::unload() {
   disposeChannels();
+  // While the decoder is open the image is a stream's, whatever _kind says
+  // by now: a sample load over a stream frees it here rather than keep it
+  // for the life of the sample.
+  bool streamImage = _vorbisOpen;
   if (_vorbisOpen) ov_clear(&_vorbisFile);
-  if (_memData && _kind != kindSample) {
+  if (_memData && (_kind != kindSample || streamImage)) {
     free(_memData);
     _memData = nullptr;
     _bufferData[0] = _bufferData[1] = nullptr;
