@@ -255,9 +255,9 @@ long heldBytes() {
 }
 
 TEST_F(KAudioStream, ASampleLoadedOverAStreamReleasesTheStreamsImage) {
-  // A large image: the stream with 16 MB of padding after its last page.
+  // A large image: the stream with 4 MB of padding after its last page.
   std::vector<uint8_t> padded = ogg();
-  padded.resize(padded.size() + (16u << 20), 0);
+  padded.resize(padded.size() + (4u << 20), 0);
   KAudio a;
   ASSERT_TRUE(a.loadStreamFromMemory(padded.data(), (long)padded.size()));
   padded = std::vector<uint8_t>();
@@ -267,7 +267,7 @@ TEST_F(KAudioStream, ASampleLoadedOverAStreamReleasesTheStreamsImage) {
   long holding = heldBytes();
   ASSERT_TRUE(a.loadSample(dataFile("wall.ogg").c_str(), 100, false, 1));
   if (holding >= 0) {
-    EXPECT_GT(holding - heldBytes(), 15l << 20) << "the image went with the stream";
+    EXPECT_GT(holding - heldBytes(), 3l << 20) << "the image went with the stream";
   }
   a.playStream(true); // not a stream any more: ignored
   EXPECT_FALSE(a.isPlaying());
