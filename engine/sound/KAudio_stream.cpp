@@ -132,6 +132,8 @@ bool KAudio::openStream() {
   _lastStreamBuffer = -1;
   fillStreamBuffer(0);
   fillStreamBuffer(1);
+  // No cycle runs until playStream.
+  _ended = true;
   return true;
 }
 

@@ -56,6 +56,8 @@ protected:
 
 TEST_F(KAudioStream, OneShotPlaysTwoSilentBuffersThenTheFileThenEnds) {
   auto a = loaded();
+  a->resume();
+  EXPECT_FALSE(a->isPlaying()) << "loaded, not played";
   a->playStream(false);
   EXPECT_TRUE(a->isPlaying());
   EXPECT_EQ(0, render(2 * kBufferFrames).soundingFrames()) << "two silent buffers open the play";
@@ -66,7 +68,9 @@ TEST_F(KAudioStream, OneShotPlaysTwoSilentBuffersThenTheFileThenEnds) {
   render(1);
   EXPECT_FALSE(a->isPlaying()) << "the switch after the last buffer ends the play";
   EXPECT_EQ(0, render(3 * kBufferFrames).soundingFrames());
-  EXPECT_FALSE(a->isPlaying());
+  a->pause();
+  a->resume();
+  EXPECT_FALSE(a->isPlaying()) << "a resume does not bring an ended play back";
 }
 
 TEST_F(KAudioStream, LoopingStartsAgainAfterTheSilenceThatEndsItsLastBuffer) {
@@ -77,6 +81,7 @@ TEST_F(KAudioStream, LoopingStartsAgainAfterTheSilenceThatEndsItsLastBuffer) {
   for (int pass = 0; pass < 2; pass++) expectHeard(pcm(), 0, round, pass ? "second round" : "first round");
   EXPECT_TRUE(a->isPlaying());
   a->stopStream();
+  a->resume();
   EXPECT_FALSE(a->isPlaying());
   EXPECT_EQ(0, render(3 * kBufferFrames).soundingFrames()) << "a stop silences at once";
 }

@@ -5,6 +5,7 @@
 // files, and the mixer driven in pull mode.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -76,9 +77,11 @@ inline std::vector<uint8_t> ramp16(int frames, int step) {
   return pcm16(s);
 }
 
+// Unique to this process too: CTest runs tests of one program side by side.
 inline std::string tempPath(const std::string &name) {
   static int counter = 0;
-  return testing::TempDir() + "quarvel_sound_" + std::to_string(counter++) + "_" + name;
+  return testing::TempDir() + "quarvel_sound_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" +
+         name;
 }
 
 inline std::string writeFile(const std::string &name, const std::vector<uint8_t> &bytes) {
