@@ -230,6 +230,30 @@ TEST_F(KAudioStream, ACorruptPageCostsOneSilentBufferThenPlayGoesOn) {
   EXPECT_FALSE(a.isPlaying()) << "it still ends";
 }
 
+TEST_F(KAudioStream, AStreamWithNoSoundLeftKeepsTimeAndStaysTruthful) {
+  // Every audio page damaged: the headers open, every refill finds nothing.
+  std::vector<uint8_t> damaged = makeStream(3.0);
+  std::vector<size_t> pages = pageOffsets(damaged);
+  ASSERT_GT(pages.size(), 4u);
+  for (size_t k = 2; k < pages.size(); k++) damaged[pages[k] + 27 + damaged[pages[k] + 26] + 20] ^= 0xFF;
+  KAudio a;
+  ASSERT_TRUE(a.loadStreamFromMemory(damaged.data(), (long)damaged.size()));
+  a.setVolume(100);
+  // Looping: each buffer of silence takes its own time (a render returns),
+  // and the play goes on as asked until stopped.
+  a.playStream(true);
+  EXPECT_EQ(0, render(40 * kBufferFrames).soundingFrames());
+  EXPECT_TRUE(a.isPlaying());
+  a.stopStream();
+  EXPECT_FALSE(a.isPlaying());
+  // Once: over after the buffer that met the end.
+  a.playStream(false);
+  render(3 * kBufferFrames);
+  EXPECT_TRUE(a.isPlaying());
+  render(1);
+  EXPECT_FALSE(a.isPlaying());
+}
+
 TEST_F(KAudioStream, ChainedSectionInAnotherFormatPlaysWithoutHarm) {
   // A stereo section followed by a mono one: the play keeps the first
   // section's format, so how the rest sounds is not checked; it must play
