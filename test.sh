@@ -11,7 +11,7 @@ root=$PWD
 # ThreadSanitizer over the sound tests only: the output thread races the
 # caller's operations there.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=thread -DQUARVEL_BUILD_GAME=OFF >/dev/null
-cmake --build build-tsan --target sound_tests sound_device_tests sound_data_tests sound_module_tests
+cmake --build build-tsan --target sound_tests sound_device_tests sound_data_tests sound_module_tests sound_stream_tests
 
 # A private X server: one 1024 by 768 screen, as the tests expect.
 for n in $(seq 91 140); do

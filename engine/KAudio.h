@@ -100,6 +100,17 @@ private:
   void retireRenderer(DUH_SIGRENDERER *renderer);
   void releaseModule();
 
+  bool openStream();
+  void clearStreamBuffer(int index);
+  long copyToMemory(const void *data, long size);
+  // The memory source the stream decoder reads its file image through; the
+  // data source is the object itself.
+  static size_t memRead(void *destination, size_t size, size_t count, void *source);
+  static int memSeek(void *source, ogg_int64_t offset, int whence);
+  static int memClose(void *source);
+  static long memTell(void *source);
+  static const ov_callbacks _memCallbacks;
+
   short _numChannels;
   char _errorText[260];
   char _fileName[260];
@@ -133,6 +144,9 @@ private:
   // replaced during that render: it is released once the render returns.
   DUH_SIGRENDERER *_renderingRenderer = nullptr;
   DUH_SIGRENDERER *_retiredRenderer = nullptr;
+  // The buffer that holds the end of a one-shot stream, -1 before the
+  // decoder reaches it: the play ends when that buffer has been heard.
+  int32_t _lastStreamBuffer = -1;
 
   static int32_t _instanceCount;
   static CallBackRoutine _moduleCallBackRoutine;

@@ -94,8 +94,12 @@ void KAudio::freeMemoryImage() {
 void KAudio::unload() {
   disposeChannels();
   releaseModule();
+  // While the decoder is open the image is a stream's, whatever _kind says
+  // by now: a sample load over a stream frees it here rather than keep it
+  // for the life of the sample.
+  bool streamImage = _vorbisOpen;
   if (_vorbisOpen) ov_clear(&_vorbisFile);
-  if (_memData && _kind != kindSample) {
+  if (_memData && (_kind != kindSample || streamImage)) {
     free(_memData);
     _memData = nullptr;
     _bufferData[0] = _bufferData[1] = nullptr;
@@ -203,9 +207,9 @@ void KAudio::resume() {
   snd::OutputLock lock;
   if (!_channels[0]) return;
   snd::doImmediate(_channels[0], command(snd::cmdResume));
-  // A sample that ended while held is not playing again; the flag says
-  // what is heard.
-  _playing = _kind == kindSample ? anySlotBusy() : true;
+  // A sample that ended while held is not playing again, nor is a stream
+  // whose cycle has ended or never started; the flag says what is heard.
+  _playing = _kind == kindSample ? anySlotBusy() : _kind == kindStream ? !_ended : true;
 }
 
 bool KAudio::isPlaying() {

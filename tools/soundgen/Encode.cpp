@@ -19,16 +19,22 @@ void appendPage(std::vector<uint8_t> &out, const ogg_page &page) {
 } // namespace
 
 std::vector<uint8_t> encodeOgg(const std::vector<float> &pcm, int serial) {
+  return encodeOgg(pcm, 1, serial, 0.5f, "Quarvel sound effect");
+}
+
+std::vector<uint8_t> encodeOgg(const std::vector<float> &pcm, int channels, int serial, float quality,
+                               const char *title) {
   std::vector<uint8_t> out;
+  if (channels < 1 || pcm.size() % (size_t)channels != 0) return out;
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.5f) != 0) {
+  if (vorbis_encode_init_vbr(&vi, channels, kRate, quality) != 0) {
     vorbis_info_clear(&vi);
     return out;
   }
   vorbis_comment vc;
   vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "TITLE", "Quarvel sound effect");
+  vorbis_comment_add_tag(&vc, "TITLE", title);
 
   vorbis_dsp_state vd;
   vorbis_block vb;
@@ -45,16 +51,23 @@ std::vector<uint8_t> encodeOgg(const std::vector<float> &pcm, int serial) {
   ogg_stream_packetin(&os, &codebooks);
   while (ogg_stream_flush(&os, &page) != 0) appendPage(out, page);
 
+  // Fed in frames of 1024 whatever the channel count.
   const size_t chunk = 1024;
+  const size_t frames = pcm.size() / (size_t)channels;
   size_t pos = 0;
   bool eos = false;
   while (!eos) {
-    size_t n = pcm.size() - pos < chunk ? pcm.size() - pos : chunk;
+    size_t n = frames - pos < chunk ? frames - pos : chunk;
     if (n == 0) {
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float **buffer = vorbis_analysis_buffer(&vd, (int)n);
-      memcpy(buffer[0], pcm.data() + pos, n * sizeof(float));
+      if (channels == 1) {
+        memcpy(buffer[0], pcm.data() + pos, n * sizeof(float));
+      } else {
+        for (size_t i = 0; i < n; i++)
+          for (int c = 0; c < channels; c++) buffer[c][i] = pcm[(pos + i) * channels + c];
+      }
       vorbis_analysis_wrote(&vd, (int)n);
       pos += n;
     }

@@ -23,6 +23,15 @@ const std::vector<Effect> &effects();
 
 // Mono PCM in -1..1 at kRate, encoded; empty on failure.
 std::vector<uint8_t> encodeOgg(const std::vector<float> &pcm, int serial);
+// Interleaved PCM of `channels` channels at kRate, encoded at a vorbisenc
+// quality (-0.1..1) with `title` as its only comment; empty on failure.
+std::vector<uint8_t> encodeOgg(const std::vector<float> &pcm, int channels, int serial, float quality,
+                               const char *title);
+
+// The music piece: 27 s of stereo, synthesised (interleaved), and the
+// file as the generator writes it.
+std::vector<float> synthMusic();
+std::vector<uint8_t> makeMusic();
 
 // The file as the generator writes it: effects()[index] synthesised and
 // encoded with its own serial number.
