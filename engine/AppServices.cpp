@@ -1,6 +1,7 @@
 #include "AppServices.h"
 
-#include <SDL.h>
+#include "AlertDialog.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -48,15 +49,14 @@ void alert(const char *text1, const char *text2) {
     gSink(a, b);
     return;
   }
-  // A dialog needs the video subsystem; without a display the texts still
-  // reach the user on standard error.
+  // Without a display the texts still reach the user on standard error.
   char both[600];
   // Each text is cut at 255 characters, as the alert always has.
   snprintf(both, sizeof both, "%.255s%s%.255s", a, (a[0] && b[0]) ? "\n" : "", b);
   // The dialog opens its own connection to the desktop, so it works before
-  // (and without) the video side being up.
-  bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Quarvel", both, nullptr) == 0;
-  if (!shown) {
+  // (and without) the video side being up. It runs in this process: SDL's
+  // own message box forks the whole running game to show itself.
+  if (!showAlertDialog("Quarvel", both)) {
     for (char *c = both; *c; c++)
       if (*c == '\n') *c = ' ';
     fprintf(stderr, "Quarvel: %s\n", both);

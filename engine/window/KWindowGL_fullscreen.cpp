@@ -57,7 +57,14 @@ ws::Context *KWindowGL::SetupAGLFullScreen(int device, short *depth, short *widt
         break;
       }
     if (rate < 0) {
-      ws::setFullScreen(context, *width, *height, 0);
+      // Any rate, unchecked, except that covering the display needs
+      // framebuffer objects: without them nothing would ever be seen.
+      if (!ws::setFullScreen(context, *width, *height, 0) &&
+          ws::lastFullScreenError() == ws::kFullScreenNoFramebuffers) {
+        KMiscTools::messageBox("Full screen needs OpenGL framebuffer objects", "openGL error");
+        ws::destroyContext(context);
+        return nullptr;
+      }
       rate = 0;
     }
   }

@@ -31,12 +31,14 @@ bool displayDepth(int *bits);
 // Asks the display for another depth; displays that cannot switch ignore it.
 bool setDisplayDepth(int bits);
 // The display's colour transfer tables: 256 levels from 0 to 1 per channel.
-// Where the display has no tables, reading gives the identity ramp and
-// writing still reaches the table observer below.
+// On X11 these are the gamma tables of every CRTC of the screen; elsewhere
+// the desktop's gamma ramp. Reading also remembers each CRTC's own table,
+// so that writing tables scaled from what was read scales each CRTC from
+// its own, and writing back exactly what was read puts every table back
+// exactly. Where the display has no tables, reading gives the identity ramp
+// and answers false.
 bool readGammaTables(float red[256], float green[256], float blue[256]);
 bool writeGammaTables(const float red[256], const float green[256], const float blue[256]);
-typedef void (*GammaObserver)(const float red[256], const float green[256], const float blue[256]);
-void setGammaObserver(GammaObserver observer);
 
 // ---- windows ------------------------------------------------------------
 
@@ -93,13 +95,25 @@ void destroyContext(Context *context);
 // full screen).
 bool setDrawable(Context *context, WsWindow *window);
 // Attach to the full screen at width by height and a refresh rate in Hz
-// (0: any rate). False when the display refuses.
+// (0: any rate). When the display offers that mode it is switched to it;
+// a switch the display refuses is a failure. At rate 0 a display without
+// the mode (or refusing it) is covered by a borderless window showing the
+// picture centred. False when neither worked; lastFullScreenError says why.
 bool setFullScreen(Context *context, int width, int height, int refreshHz);
+enum FullScreenError {
+  kFullScreenRefused = 1,         // no such mode, or the switch failed
+  kFullScreenNoFramebuffers = 2,  // covering needs framebuffer objects
+};
+FullScreenError lastFullScreenError();
 // Makes the context current (null: none). False on failure.
 bool makeCurrent(Context *context);
 void updateContext(Context *context);
+// The interval holds for the context on every drawable it is attached to
+// later; a new context starts with the interval of its share context.
 void setSwapInterval(Context *context, int interval);
 int swapInterval(Context *context);
+// Presents the frame drawn in the context: the one place a frame leaves
+// for the display.
 void swapBuffers(Context *context);
 // What the last swap of the current context put on display: width by height
 // pixels from its bottom-left corner, 4 bytes red, green, blue, alpha, rows
@@ -125,12 +139,17 @@ enum EventKind {
 // One platform event. Parameters an event does not carry are marked absent.
 struct WsEvent {
   ws::EventKind kind;
+  // The window the event belongs to; null for the application (events of
+  // the full screen go to the window it was entered from, if any).
+  WsWindow *window;
   bool hasButton;
   int button;  // 1 primary, 2 secondary, 3 third
   bool hasWheel;
   int32_t wheelDelta;
   bool hasKey;
   uint32_t macKeyCode;
+  // The character the key gives with the modifiers held, as one byte
+  // (Latin-1); control keys give their control codes.
   bool hasChar;
   uint8_t charCode;
 };
@@ -148,7 +167,9 @@ struct EventType {
 
 HandlerProc *newHandlerProc(HandlerFn fn);
 void disposeHandlerProc(HandlerProc *proc);
-// Installs on a window, or on the application when window is null.
+// Installs on a window, or on the application when window is null. A
+// window's handlers see that window's events only and stop with it; the
+// application's see its own events and those no window handler took.
 Handler *installHandler(WsWindow *window, HandlerProc *proc, const EventType *types, int count, void *userData);
 void removeHandler(Handler *handler);
 
@@ -176,34 +197,6 @@ void displayShowCursor();
 void displayHideCursor();
 void showCursor();
 void hideCursor();
-
-// ---- test seams -------------------------------------------------------------
-
-// A scripted input source replaces the live key map, pointer, button and
-// event queue, so tests and tools drive the engine without a person.
-struct ScriptedInput {
-  uint8_t keyMap[16];
-  int pointerX, pointerY;  // in the current port
-  bool button;
-};
-// Null returns to live input.
-void setScriptedInput(ScriptedInput *input);
-ScriptedInput *scriptedInput();
-// Queues an event ahead of the platform's own.
-void postEvent(const WsEvent &event);
-// Counts of calls that reached the pointer: tests check the balance.
-struct CursorCalls {
-  int displayShow, displayHide, show, hide;
-};
-CursorCalls cursorCalls();
-// A display whose modes the test decides: the script answers whether the
-// game's size at a rate (0: any) is accepted. Null returns to the real one.
-typedef bool (*DisplayModeScript)(int width, int height, int refreshHz);
-void setDisplayModeScript(DisplayModeScript script);
-// Full-screen attach attempts so far.
-int fullScreenAttempts();
-// Whether the pointer is visible after all nesting.
-bool cursorVisible();
 
 }  // namespace ws
 

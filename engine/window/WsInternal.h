@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WindowSystem.h"
+#include "WindowSystemTesting.h"
 
 struct WsWindow {
   SDL_Window *sdl;
@@ -21,10 +22,19 @@ struct PixelFormat {
   int pixelSize;
 };
 
+enum { kIntervalUnset = -1 };
+
 struct Context {
   SDL_GLContext gl;
   WsWindow *drawable;  // attached window, or null
-  int swapInterval;
+  int swapInterval;    // kIntervalUnset until asked for
+  // The drawable the context was last made current on: a new one gets the
+  // swap interval again, and the first real one sets the viewport, as a
+  // context made on it would have.
+  SDL_Window *lastDrawable;
+  bool viewportSet;
+  // Framebuffer objects, asked of the context's extension string once.
+  int framebuffers;  // -1 not asked yet, 0 absent, 1 present
   // Where the picture is drawn while the context covers the display: an
   // offscreen frame of the game's size, shown centred at each swap.
   GLuint frame, frameColour;
@@ -36,27 +46,78 @@ struct HandlerProc {
 };
 
 struct Handler {
-  WsWindow *target;
+  WsWindow *target;  // null: the application
   HandlerProc *proc;
   std::vector<EventKind> kinds;
   void *userData;
 };
 
+// ---- start-up (WsVideo.cpp) ----
 // The hidden window that contexts are made on and that stands in for "no
 // drawable".
 SDL_Window *hostWindow();
+
+// ---- windows (WsWindows.cpp) ----
+// The window the layer made with this platform number, or null.
+WsWindow *windowForId(Uint32 id);
+// The window last brought to the front, while it exists.
+WsWindow *frontWindow();
+// The window pointer positions are measured in, or null for the display.
+WsWindow *currentPort();
+// Drops the window's handlers (events.cpp) when it goes.
+void forgetWindowHandlers(WsWindow *window);
+
+// ---- event translation (WsEventTranslation.cpp) ----
+// Turns the SDL event into the layer's, taking a text event that belongs
+// to a key press off the queue with it.
+void translateEvent(const SDL_Event &e, WsEvent *out);
+
+// ---- contexts (WsContexts.cpp) ----
+Context *currentContext();
+// Where the context draws: the full screen, its window, or the host.
+SDL_Window *drawableOf(Context *c);
+// Whether the context's extension string offers framebuffer objects; asked
+// with the context current, once.
+bool contextHasFramebuffers(Context *c);
+
+// ---- full screen (WsFullScreen.cpp) ----
+struct FullScreen {
+  SDL_Window *window = nullptr;
+  Context *owner = nullptr;
+  bool covering = false;
+  int width = 0, height = 0;         // the game's picture
+  int scale = 1, left = 0, top = 0;  // where it sits in the window, y down
+  int windowWidth = 0, windowHeight = 0;
+};
+const FullScreen &fullScreenState();
+void leaveFullScreen();
 // In full screen, turns a position on the display into one in the game's
 // picture; false when not in full screen.
 bool fullScreenPointer(int displayX, int displayY, int *x, int *y);
 
+// ---- the presented frame (WsPresentedFrame.cpp) ----
 // Copies the frame about to be presented (the context must be current), and
 // drops the copy of a context about to go.
 void keepPresentedFrame(Context *context);
 void forgetPresentedFrame(Context *context);
 
+// ---- the covering full screen's offscreen frame (WsFrame.cpp) ----
+// Binds the context's offscreen frame when it covers the display, the
+// window's own buffer otherwise. The context is current.
+void bindFrame(Context *c);
+// Shows the offscreen frame centred on black and swaps.
+void presentCovering(Context *c);
+
+// ---- X server (WsX11.cpp) ----
 // The pointer on the whole display and the primary button, asked of the X
 // server; false where the desktop is not X11.
 bool x11Pointer(int *x, int *y, bool *primaryDown);
+
+// ---- gamma (WsGammaCrtc.cpp) ----
+// The CRTC tables of the X screen, each scaled to 256 levels for reading.
+// False where there are none (not X11, no RandR 1.2, no gamma size).
+bool crtcGammaRead(float red[256], float green[256], float blue[256]);
+bool crtcGammaWrite(const float red[256], const float green[256], const float blue[256]);
 
 }  // namespace ws
 

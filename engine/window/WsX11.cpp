@@ -1,21 +1,27 @@
-// Live pointer and button state straight from the X server. SDL keeps the
-// desktop-wide pointer position cached until it sees certain input events,
-// which a pointer moved by another program (or by a test) may never send;
-// asking the server is always current.
+// What the layer asks of the X server directly. Live pointer and button
+// state: SDL keeps the desktop-wide pointer position cached until it sees
+// certain input events, which a pointer moved by another program (or by a
+// test) may never send; asking the server is always current.
+#include "WsX11.h"
+
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
 
 #include "WsInternal.h"
 
 namespace ws {
 
-bool x11Pointer(int *x, int *y, bool *primaryDown) {
+Display *x11Display() {
   SDL_Window *host = hostWindow();
-  if (!host) return false;
+  if (!host) return nullptr;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(host, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display *display = info.info.x11.display;
+  if (!SDL_GetWindowWMInfo(host, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+bool x11Pointer(int *x, int *y, bool *primaryDown) {
+  Display *display = x11Display();
+  if (!display) return false;
   Window root, child;
   int rootX, rootY, winX, winY;
   unsigned int mask;

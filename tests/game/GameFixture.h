@@ -12,7 +12,7 @@
 
 #include "Game.h"
 #include "sound/SoundOutput.h"
-#include "window/WindowSystem.h"
+#include "window/WindowSystemTesting.h"
 
 struct DrawCall {
   std::string op;  // "blit", "blitFx" or "rect"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "KInput.h"
-#include "window/WindowSystem.h"
+#include "window/WindowSystemTesting.h"
 
 namespace {
 

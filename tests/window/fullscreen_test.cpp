@@ -12,6 +12,7 @@
 #include "support/ScreenShot.h"
 #include "support/TestWindow.h"
 #include "window/KWindowGL.h"
+#include "window/WindowSystemTesting.h"
 
 namespace {
 
@@ -19,16 +20,21 @@ using RGB = std::array<uint8_t, 3>;
 
 std::set<int> gAccepted;
 std::vector<int> gAsked;
-bool scriptedDisplay(int w, int h, int rate) {
+ws::ScriptedMode scriptedDisplay(int w, int h, int rate) {
   gAsked.push_back(rate);
-  return w == 640 && h == 480 && gAccepted.count(rate) > 0;
+  return w == 640 && h == 480 && gAccepted.count(rate) > 0 ? ws::kModeSwitches : ws::kModeAbsent;
+}
+// Lists 640 by 480 at every rate, and refuses every switch to it.
+ws::ScriptedMode refusingDisplay(int w, int h, int rate) {
+  gAsked.push_back(rate);
+  return w == 640 && h == 480 ? ws::kModeSwitchFails : ws::kModeAbsent;
 }
 
 struct ScriptedDisplay {
-  explicit ScriptedDisplay(std::set<int> accepted) {
+  explicit ScriptedDisplay(std::set<int> accepted, ws::DisplayModeScript script = scriptedDisplay) {
     gAccepted = accepted;
     gAsked.clear();
-    ws::setDisplayModeScript(scriptedDisplay);
+    ws::setDisplayModeScript(script);
   }
   ~ScriptedDisplay() { ws::setDisplayModeScript(nullptr); }
 };
@@ -69,28 +75,36 @@ TEST(FullScreen, RefreshRateSearchEndsWhereTheDisplayAgrees) {
   }
 }
 
-TEST(FullScreen, CoversTheTestDisplayWithThePictureCentredOnBlack) {
-  int before = ws::fullScreenAttempts();
-  KWindowGL *w = openFullScreen();
-  // No 640 by 480 mode: every rate above 0 fails, both sweeps run.
-  EXPECT_EQ(w->_fullScreenFrequency, 0);
-  EXPECT_EQ(ws::fullScreenAttempts() - before, 76 + 125 + 1);
-  EXPECT_EQ(w->getWindowHandle(), nullptr);
+TEST(FullScreen, CoversTheDisplayWithThePictureCentredOnBlackWhenNoModeSwitches) {
+  // The test display offers no 640 by 480 mode; a display that lists the
+  // mode but refuses the switch must end the same way, not in a small
+  // window at the corner.
+  for (bool refusing : {false, true}) {
+    ScriptedDisplay *display = refusing ? new ScriptedDisplay({}, refusingDisplay) : nullptr;
+    int before = ws::fullScreenAttempts();
+    KWindowGL *w = openFullScreen();
+    // Every rate above 0 fails, both sweeps run.
+    EXPECT_EQ(w->_fullScreenFrequency, 0);
+    EXPECT_EQ(ws::fullScreenAttempts() - before, 76 + 125 + 1);
+    EXPECT_TRUE(ws::fullScreenCovers());
+    EXPECT_EQ(w->getWindowHandle(), nullptr);
 
-  w->setClearColor(1, 0, 0, 1);
-  w->setWorldView(0, 0, 0, 1, true);
-  EXPECT_EQ(framePixel(0, 0)[0], 255);  // the game draws into its own 640 by 480
-  w->flipBackBuffer(true, true);
-  const RGB red{255, 0, 0}, black{0, 0, 0};
-  ScreenShot shot;
-  ASSERT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return s.at(192, 144) == red; }));
-  EXPECT_EQ(shot.at(831, 623), red);
-  EXPECT_EQ(shot.at(191, 144), black);
-  EXPECT_EQ(shot.at(192, 143), black);
-  EXPECT_EQ(shot.at(832, 623), black);
-  EXPECT_EQ(shot.at(831, 624), black);
-  EXPECT_EQ(shot.at(5, 5), black);
-  delete w;
+    w->setClearColor(1, 0, 0, 1);
+    w->setWorldView(0, 0, 0, 1, true);
+    EXPECT_EQ(framePixel(0, 0)[0], 255);  // the game draws into its own 640 by 480
+    w->flipBackBuffer(true, true);
+    const RGB red{255, 0, 0}, black{0, 0, 0};
+    ScreenShot shot;
+    ASSERT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return s.at(192, 144) == red; })) << refusing;
+    EXPECT_EQ(shot.at(831, 623), red);
+    EXPECT_EQ(shot.at(191, 144), black);
+    EXPECT_EQ(shot.at(192, 143), black);
+    EXPECT_EQ(shot.at(832, 623), black);
+    EXPECT_EQ(shot.at(831, 624), black);
+    EXPECT_EQ(shot.at(5, 5), black);
+    delete w;
+    delete display;
+  }
 }
 
 TEST(FullScreen, PointerPositionsCountInTheGamesPicture) {

@@ -1,77 +1,107 @@
-// Display fades through the colour tables (seen through the layer, since
-// the test display has no tables of its own) and the in-frame gamma overlay
-// (seen on the screen).
+// Display fades through the X server's CRTC gamma tables, read back over
+// the test's own connection, and the in-frame gamma overlay (seen on the
+// screen).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "graphics/KGraphicGL.h"
+#include "support/CrtcTables.h"
 #include "support/ScreenShot.h"
 #include "support/TestWindow.h"
 #include "window/KWindowGL.h"
+#include "window/WindowSystemTesting.h"
 
 namespace {
 
 using RGB = std::array<uint8_t, 3>;
-using Table = std::array<float, 256>;
+using Tables = std::vector<CrtcTable>;
 
-std::vector<Table> gRed;
-void recordTables(const float *r, const float *, const float *) {
-  Table t;
-  memcpy(t.data(), r, sizeof(float) * 256);
-  gRed.push_back(t);
-}
-
-struct TableObserver {
-  TableObserver() {
-    gRed.clear();
-    ws::setGammaObserver(recordTables);
+// Warm tables with a curve, different per channel, as a night-light tool
+// leaves them: a table put back from the wrong place shows.
+Tables warmTables(Tables t) {
+  for (CrtcTable &c : t) {
+    size_t n = c.red.size();
+    for (size_t j = 0; j < n; j++) {
+      double v = 65535.0 * std::pow(j / (n - 1.0), 1.2);
+      c.red[j] = (uint16_t)v;
+      c.green[j] = (uint16_t)(v * 0.85);
+      c.blue[j] = (uint16_t)(v * 0.6);
+    }
   }
-  ~TableObserver() { ws::setGammaObserver(nullptr); }
-};
-
-Table scaled(const float *saved, float k) {
-  Table t;
-  for (int i = 0; i < 256; i++) t[i] = saved[i] * k;
   return t;
 }
 
-TEST(DisplayFade, FullScreenFadesOutIn1001StepsAndBackOnEnd) {
-  TableObserver observer;
-  KWindowGL *w = (KWindowGL *)KVyk::createKWindow(K_OPENGL, false);
-  Table saved;
-  memcpy(saved.data(), w->_savedRed, sizeof saved);
-  ASSERT_TRUE(w->createGameWindow(640, 480, 16, false, "fade"));
-  // Fade-out, then full brightness at once.
-  ASSERT_EQ(gRed.size(), 1002u);
-  EXPECT_EQ(gRed[0], saved);
-  EXPECT_EQ(gRed[1], scaled(saved.data(), 0.999f));
-  EXPECT_GT(gRed[1000][255], 0.0f);
-  EXPECT_LT(gRed[1000][255], 0.0001f);
-  EXPECT_EQ(gRed[1001], saved);
+// The display's tables before the game starts (set from outside, as with
+// `xrandr --gamma`); the server's own come back afterwards.
+struct StartingTables {
+  Tables before, start;
+  StartingTables() {
+    before = readCrtcTables();
+    start = warmTables(before);
+    writeCrtcTables(start);
+  }
+  ~StartingTables() { writeCrtcTables(before); }
+};
 
-  gRed.clear();
-  w->fadeToIntensity(0.5f);
-  w->fadeToIntensity(2.0f);  // no clamping
-  ASSERT_EQ(gRed.size(), 2u);
-  EXPECT_EQ(gRed[0], scaled(saved.data(), 0.5f));
-  EXPECT_EQ(gRed[1], scaled(saved.data(), 2.0f));
-
-  gRed.clear();
-  delete w;
-  // The end fades out the same way, then puts the saved tables back exactly.
-  ASSERT_EQ(gRed.size(), 1002u);
-  EXPECT_EQ(gRed[1000], scaled(saved.data(), gRed[1000][255] / saved[255]));
-  EXPECT_EQ(gRed.back(), saved);
+// Every entry of every table within one level of the start scaled by k.
+::testing::AssertionResult scaledFrom(const Tables &start, double k) {
+  Tables now = readCrtcTables();
+  if (now.size() != start.size()) return ::testing::AssertionFailure() << "CRTC count changed";
+  for (size_t c = 0; c < now.size(); c++) {
+    const std::vector<uint16_t> *a[3] = {&now[c].red, &now[c].green, &now[c].blue};
+    const std::vector<uint16_t> *b[3] = {&start[c].red, &start[c].green, &start[c].blue};
+    for (int ch = 0; ch < 3; ch++)
+      for (size_t j = 0; j < a[ch]->size(); j++)
+        if (std::abs((*a[ch])[j] - (*b[ch])[j] * k) > 1.0)
+          return ::testing::AssertionFailure() << "CRTC " << c << " channel " << ch << " entry " << j << ": "
+                                               << (*a[ch])[j] << " for " << (*b[ch])[j] << " x " << k;
+  }
+  return ::testing::AssertionSuccess();
 }
 
-TEST(DisplayFade, AWindowedGameEndsWithoutAFade) {
-  TableObserver observer;
-  {
-    TestWindow t(64, 64);
+KWindowGL *openWindow(bool windowed) {
+  KWindowGL *w = (KWindowGL *)KVyk::createKWindow(K_OPENGL, false);
+  EXPECT_TRUE(w->createGameWindow(640, 480, 16, windowed, "fade"));
+  return w;
+}
+
+TEST(DisplayFade, ScalesEveryCrtcTableFromTheOneFoundAtStart) {
+  StartingTables tables;
+  ASSERT_FALSE(tables.start.empty()) << "the X server offers no CRTC gamma tables";
+  KWindowGL *w = openWindow(false);
+  // Entering full screen faded out and came back at full brightness.
+  EXPECT_EQ(readCrtcTables(), tables.start);
+  w->fadeToIntensity(0.5f);
+  EXPECT_TRUE(scaledFrom(tables.start, 0.5));
+  for (float v = 1.0f; v >= 0.0f; v -= 0.001f) w->fadeToIntensity(v);
+  EXPECT_TRUE(scaledFrom(tables.start, 0.0));
+  w->fadeToIntensity(1.0f);
+  EXPECT_EQ(readCrtcTables(), tables.start);
+  delete w;
+}
+
+TEST(DisplayFade, TheEndPutsTheStartingTablesBackExactly) {
+  for (bool windowed : {false, true}) {
+    StartingTables tables;
+    KWindowGL *w = openWindow(windowed);
+    w->fadeToIntensity(0.3f);
+    delete w;
+    EXPECT_EQ(readCrtcTables(), tables.start) << (windowed ? "windowed" : "full screen");
   }
-  ASSERT_EQ(gRed.size(), 1u);  // only the restore
+}
+
+TEST(DisplayFade, WithoutCrtcTablesTheServersOwnAreLeftAlone) {
+  StartingTables tables;
+  ws::setCrtcGammaDisabled(true);
+  KWindowGL *w = openWindow(false);
+  w->fadeToIntensity(0.5f);
+  EXPECT_EQ(readCrtcTables(), tables.start);
+  delete w;
+  EXPECT_EQ(readCrtcTables(), tables.start);
+  ws::setCrtcGammaDisabled(false);
 }
 
 // Draws a frame half black, half white, flips it with the gamma given, and

@@ -59,6 +59,22 @@ TEST_F(PacingTest, SwapIntervalFollowsTheLimit) {
   EXPECT_EQ(ws::swapInterval(w->_currentContext), 0);
 }
 
+TEST(SwapInterval, NoLimitHoldsOnTheContextsAndDrawablesASwitchMakes) {
+  for (bool windowed : {true, false}) {
+    KWindowGL *w = (KWindowGL *)KVyk::createKWindow(K_OPENGL, false);
+    ASSERT_TRUE(w->createGameWindow(640, 480, 16, windowed, "interval"));
+    w->setMaxFrameRate(0);
+    // There and back: one of the two ways makes a new context.
+    w->toggleFullScreen(windowed);
+    EXPECT_EQ(ws::swapInterval(w->_currentContext), 0) << (windowed ? "into full screen" : "into a window");
+    w->toggleFullScreen(!windowed);
+    EXPECT_EQ(ws::swapInterval(w->_currentContext), 0) << (windowed ? "back to the window" : "back to full screen");
+    ASSERT_NE(w->_windowContext, nullptr);
+    ASSERT_NE(w->_fullScreenContext, nullptr);
+    delete w;
+  }
+}
+
 TEST_F(PacingTest, WaitsUntilTheDelayHasPassedSinceTheLastFlip) {
   t.window->setMaxFrameRate(75);
   const struct {

@@ -75,6 +75,27 @@ TEST(CreateGameWindow, FullScreenHasNoWindowAndAlwaysHasFocus) {
   delete w;
 }
 
+TEST(CreateGameWindow, DrawingBeforeAnyWorldViewCoversTheDrawingArea) {
+  for (bool windowed : {true, false}) {
+    KWindow *w = KVyk::createKWindow(K_OPENGL, false);
+    ASSERT_TRUE(w->createGameWindow(200, 100, 32, windowed, "viewport"));
+    // Identity matrices: the square from -1 to 1 is the whole viewport.
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    glRectf(-1, -1, 1, 1);
+    glFinish();
+    const struct {
+      int x, y;
+    } corners[] = {{0, 0}, {199, 0}, {0, 99}, {199, 99}};
+    for (auto &c : corners) {
+      uint8_t p[4] = {0, 0, 0, 0};
+      glReadPixels(c.x, c.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+      EXPECT_EQ(p[0], 255) << (windowed ? "window" : "full screen") << " at " << c.x << "," << c.y;
+    }
+    delete w;
+  }
+}
+
 TEST(Quit, TerminateSetsItAndANewWindowStartsWithout) {
   KWindow *w = KVyk::createKWindow(K_OPENGL, false);
   EXPECT_FALSE(w->isQuit());

@@ -13,7 +13,7 @@
 #include "Game.h"
 #include "ReplayScript.h"
 #include "sound/SoundOutput.h"
-#include "window/WindowSystem.h"
+#include "window/WindowSystemTesting.h"
 
 namespace {
 

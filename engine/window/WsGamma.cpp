@@ -1,0 +1,51 @@
+// The display's transfer tables: the CRTC tables where the X server has
+// them, SDL's gamma ramp elsewhere (Wayland, other platforms).
+#include <algorithm>
+
+#include "WsInternal.h"
+
+namespace ws {
+
+namespace {
+bool gCrtcDisabled = false;
+
+// SDL applies a window's ramp while that window has the keyboard, so the
+// ramp goes on every window the game may be looking through.
+std::vector<SDL_Window *> rampWindows() {
+  std::vector<SDL_Window *> windows;
+  if (hostWindow()) windows.push_back(hostWindow());
+  if (WsWindow *front = frontWindow()) windows.push_back(front->sdl);
+  if (fullScreenState().window) windows.push_back(fullScreenState().window);
+  return windows;
+}
+}  // namespace
+
+void setCrtcGammaDisabled(bool disabled) { gCrtcDisabled = disabled; }
+
+bool readGammaTables(float red[256], float green[256], float blue[256]) {
+  if (!gCrtcDisabled && crtcGammaRead(red, green, blue)) return true;
+  Uint16 r[256], g[256], b[256];
+  bool ok = hostWindow() && SDL_GetWindowGammaRamp(hostWindow(), r, g, b) == 0;
+  for (int i = 0; i < 256; i++) {
+    red[i] = ok ? r[i] / 65535.0f : i / 255.0f;
+    green[i] = ok ? g[i] / 65535.0f : i / 255.0f;
+    blue[i] = ok ? b[i] / 65535.0f : i / 255.0f;
+  }
+  return ok;
+}
+
+bool writeGammaTables(const float red[256], const float green[256], const float blue[256]) {
+  if (!gCrtcDisabled && crtcGammaWrite(red, green, blue)) return true;
+  Uint16 r[256], g[256], b[256];
+  auto level = [](float v) { return (Uint16)(std::min(std::max(v, 0.0f), 1.0f) * 65535.0f + 0.5f); };
+  for (int i = 0; i < 256; i++) {
+    r[i] = level(red[i]);
+    g[i] = level(green[i]);
+    b[i] = level(blue[i]);
+  }
+  bool ok = false;
+  for (SDL_Window *w : rampWindows()) ok = SDL_SetWindowGammaRamp(w, r, g, b) == 0 || ok;
+  return ok;
+}
+
+}  // namespace ws

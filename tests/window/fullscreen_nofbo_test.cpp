@@ -1,0 +1,35 @@
+// Covering the display draws through framebuffer objects: a context whose
+// extension string lacks them must say so and fail the switch, not show
+// nothing. Mesa reads its extension override once, before the first
+// context, hence a program of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/TestWindow.h"
+#include "window/KWindowGL.h"
+
+namespace {
+
+struct HideFramebuffers {
+  HideFramebuffers() {
+    setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object -GL_EXT_framebuffer_object", 1);
+  }
+} hideFramebuffers;
+
+TEST(FullScreen, WithoutFramebufferObjectsSaysSoAndFails) {
+  CapturedMessages messages;
+  KWindowGL *w = (KWindowGL *)KVyk::createKWindow(K_OPENGL, false);
+  EXPECT_FALSE(w->createGameWindow(640, 480, 16, false, "Quarvel"));
+  EXPECT_EQ(messages.list(), std::vector<std::string>{"Full screen needs OpenGL framebuffer objects|openGL error"});
+  EXPECT_EQ(w->_fullScreenContext, nullptr);
+  delete w;
+  // A window needs none.
+  TestWindow t(64, 64);
+  EXPECT_TRUE(t.opened);
+  const char *ext = (const char *)glGetString(GL_EXTENSIONS);
+  ASSERT_NE(ext, nullptr);
+  EXPECT_EQ(std::string(ext).find("GL_ARB_framebuffer_object"), std::string::npos) << "the override did not take";
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The modal message box as a player meets it: it shows on the X server,
+// returns once dismissed, and neither copies the running game into a
+// child process nor stops its sound.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "KAudio.h"
+#include "KMiscTools.h"
+#include "sound/SoundFixtures.h"
+
+namespace {
+
+// Processes whose parent is this one, read from /proc (which forks nothing).
+int childProcesses() {
+  int count = 0;
+  DIR *proc = opendir("/proc");
+  if (!proc) return -1;
+  while (dirent *e = readdir(proc)) {
+    char path[300];
+    snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+    FILE *f = e->d_name[0] >= '0' && e->d_name[0] <= '9' ? fopen(path, "r") : nullptr;
+    if (!f) continue;
+    int pid = 0, ppid = 0;
+    char state;
+    // pid (name) state ppid: the name may hold spaces, so skip to its end.
+    char line[512] = "";
+    if (fgets(line, sizeof line, f)) {
+      const char *close = strrchr(line, ')');
+      if (close && sscanf(line, "%d", &pid) == 1 && sscanf(close + 1, " %c %d", &state, &ppid) == 2 &&
+          ppid == getpid())
+        count++;
+    }
+    fclose(f);
+  }
+  closedir(proc);
+  return count;
+}
+
+TEST(MessageBox, ShowsInThisProcessAndTheSoundGoesOn) {
+  // Four seconds of sound, playing on the device when the box comes up.
+  std::string path = soundtest::tempPath("message_box.wav");
+  ASSERT_TRUE(writeFileAt(path, soundtest::makeWave({}, soundtest::dc16(4 * 44100, 3000))));
+  KAudio sound;
+  ASSERT_TRUE(sound.loadSample(path.c_str(), 100, false, 1));
+  sound.playSample();
+  ASSERT_TRUE(sound.isPlaying());
+
+  std::atomic<int> childrenWhileShown{-1};
+  std::atomic<bool> playingWhileShown{false};
+  std::thread player([&] {
+    // Each command has ended (and been reaped) before the count is taken.
+    if (system("xdotool search --sync --name '^Quarvel$' >/dev/null") != 0) return;
+    childrenWhileShown = childProcesses();
+    playingWhileShown = sound.isPlaying();
+    // The dialog takes the keyboard once mapped; press until it is gone.
+    for (int i = 0; i < 50 && system("xdotool search --name '^Quarvel$' >/dev/null") == 0; i++)
+      system("xdotool key Return sleep 0.1");
+  });
+  auto start = std::chrono::steady_clock::now();
+  KMiscTools::messageBox("Something went wrong", "and this is why");
+  player.join();
+
+  EXPECT_EQ(childrenWhileShown, 0);
+  EXPECT_EQ(childProcesses(), 0);
+  EXPECT_TRUE(playingWhileShown);
+  // The sound played on through the dialog and ends by itself.
+  while (sound.isPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(sound.isPlaying());
+  EXPECT_EQ(system("xdotool search --name '^Quarvel$' >/dev/null"), 256) << "the dialog is still there";
+  unlink(path.c_str());
+}
+
+}  // namespace
