@@ -13,7 +13,7 @@
 #include "GraphicsFixture.h"
 #include "KInput.h"
 #include "graphics/PatternFrame.h"
-#include "window/WindowSystem.h"
+#include "window/WindowSystemTesting.h"
 
 namespace {
 
