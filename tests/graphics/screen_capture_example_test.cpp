@@ -1,5 +1,5 @@
 // The screen capture example run as a user runs it: its window watched on
-// the X server (and kept as examples/screen_capture.png), the four files it
+// the X server (kept in the build tree, copied to examples/), the four files it
 // saves read by ImageMagick, and what it prints.
 #include <fcntl.h>
 #include <gtest/gtest.h>
