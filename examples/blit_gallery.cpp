@@ -30,6 +30,7 @@ static void writeShot(const char *path, int w, int h) {
 }
 
 int main(int argc, char **argv) {
+  // ---- initialise ----
   long frames = -1;
   const char *shot = nullptr;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -54,9 +55,12 @@ int main(int argc, char **argv) {
   pattern->allowTextureWrap(true);
 
   for (long frame = 0; frames < 0 || frame < frames; frame++) {
-    window->setDefaultWorldView();
+    // ---- update: the animation follows the frame count ----
     float t = frame * 0.02f;
     float spin = std::fmod(frame * 2.0f, 360.0f);
+
+    // ---- draw ----
+    window->setDefaultWorldView();
 
     background->blitRect(0, 0, 484, 457, 0, 0, false, false);  // plain copy
     for (int k = 0; k < 9; k++)                                   // blended, one brick of each colour
@@ -95,6 +99,8 @@ int main(int argc, char **argv) {
     window->flipBackBuffer(true, true);
     if (window->isQuit() || KInput::isPressed(K_ESCAPE)) break;
   }
+
+  // ---- release ----
   delete pattern;
   delete background;
   delete sprites;

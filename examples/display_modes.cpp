@@ -24,6 +24,7 @@ bool pressedNow(EKeyboardLayout key, bool &wasDown) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // ---- initialise ----
   long frames = -1;
   if (argc == 3 && strcmp(argv[1], "--frames") == 0) frames = atol(argv[2]);
 
@@ -41,10 +42,7 @@ int main(int argc, char **argv) {
   float x = 100, y = 100, dx = 2.5f, dy = 1.75f;
 
   for (long frame = 0; !window->isQuit() && frame != frames; frame++) {
-    window->setWorldView(0, 0, 0, 1, true);
-    // The logo bounces around the screen; the bricks stand still.
-    for (int k = 0; k < 9; k++) sprites->blitAlphaRect(0, 15 * k, 41, 15 * k + 15, 20 + 60 * k, 440, false, false);
-    sprites->blitAlphaRect(0, 174, 289, 262, (short)x, (short)y, false, false);
+    // ---- update: the logo bounces around the screen, the keys ----
     x += dx;
     y += dy;
     if (x < 0 || x > 640 - 289) dx = -dx;
@@ -63,8 +61,15 @@ int main(int argc, char **argv) {
       window->setGamma(gammas[gammaIndex]);
     }
     if (KInput::isPressed(K_ESCAPE)) window->terminate();
+
+    // ---- draw: the logo where it now stands; the bricks stand still ----
+    window->setWorldView(0, 0, 0, 1, true);
+    for (int k = 0; k < 9; k++) sprites->blitAlphaRect(0, 15 * k, 41, 15 * k + 15, 20 + 60 * k, 440, false, false);
+    sprites->blitAlphaRect(0, 174, 289, 262, (short)x, (short)y, false, false);
     window->flipBackBuffer(true, true);
   }
+
+  // ---- release ----
   delete sprites;
   delete window;
   return 0;

@@ -1,6 +1,12 @@
-// Plays one sample with each of the sound object's operations, pausing
-// between them so each can be heard:  sound_sample [file.ogg|file.wav]
-// Without a sound card it still runs, silently, in real time.
+// Sound samples: one sample played with each of the sound object's
+// operations in turn, pausing between them so each can be heard: waiting
+// for the end, overlapping copies, volume and pan, the samples' global
+// volume, another playback rate, looping, pause and resume, muting, stop.
+// Each step is printed as it starts. There are no keys and no window: it
+// runs through once (some fifteen seconds with the default sound) and ends
+// by itself.
+// Usage: sound_sample [file.ogg|file.wav]   (default: the game's game-over
+// sound). Without a sound card it still runs, silently, in real time.
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +19,7 @@ static void wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds
 static void step(const char *what) { printf("%s\n", what); }
 
 int main(int argc, char **argv) {
+  // ---- initialise ----
   const char *path = argc > 1 ? argv[1] : QUARVEL_DATA_DIR "/gameover.ogg";
   KAudio *sound = new KAudio;
   if (!sound->loadSample(path, 80, false, 3)) {
@@ -21,6 +28,8 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  // ---- update: one operation after the other ----
+  // ---- draw: no window; step() prints what is being heard ----
   step("playSample, waiting with isPlaying");
   sound->playSample();
   while (sound->isPlaying()) wait(10);
@@ -73,6 +82,7 @@ int main(int argc, char **argv) {
   sound->stopSample();
   printf("stopped: isPlaying %d\n", sound->isPlaying());
 
+  // ---- release ----
   delete sound;
   return 0;
 }
