@@ -175,9 +175,10 @@ bool KAudio::prepareWave(const char *path, PreparedSound &out) {
   if (parseWave(image, size, &format, &data, &dataSize) <= 0) {
     setError(out.errorText, format ? "no sound data ( parseWave ) " : "no fmt chunk ( parseWave ) ");
   } else {
-    // A format the output cannot play fails here, with the header's message.
-    uint8_t *pcm = prepareSoundHandle(out, format->channels, (uint32_t)format->samplesPerSec,
-                                      format->bitsPerSample, dataSize);
+    // A format the output cannot play fails here, with the header's message;
+    // a negative rate is no rate at all.
+    uint32_t rate = format->samplesPerSec > 0 ? (uint32_t)format->samplesPerSec : 0;
+    uint8_t *pcm = prepareSoundHandle(out, format->channels, rate, format->bitsPerSample, dataSize);
     if (pcm) {
       memcpy(pcm, data, dataSize);
       ok = true;
