@@ -2,17 +2,20 @@
 // target into OUTDIR/NAME/, every file made here from nothing: pictures of
 // each accepted format, WAVE and Ogg Vorbis sounds, replay scripts and
 // best-score files. Small on purpose: the fuzzer grows them itself.
-#include <jpeglib.h>
-#include <png.h>
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+#include <png.h>
 
 #include "SoundGen.h"
 
