@@ -118,6 +118,16 @@ TEST_F(KAudioLoad, BadFilesGiveFalseAndLeaveNothingToPlay) {
   std::vector<uint8_t> brokenOgg(ogg.begin(), ogg.begin() + 200);
   std::vector<uint8_t> scrambledOgg = ogg;
   for (size_t i = 60; i < scrambledOgg.size(); i++) scrambledOgg[i] ^= 0x5A;
+  // Found by fuzzing: the last page turned into the first of another
+  // stream (new serial number, start flag), checksums intact. vorbisfile
+  // refuses it, leaking 8 bytes of its own (see tests/lsan.supp).
+  std::vector<uint8_t> secondStream = ogg;
+  size_t last = 0;
+  for (size_t i = 0; i + 4 <= ogg.size(); i++)
+    if (memcmp(&ogg[i], "OggS", 4) == 0) last = i;
+  secondStream[last + 5] = 2;
+  secondStream[last + 14] ^= 1;
+  repairOggChecksums(secondStream);
 
   const char *header = "can't create sound header ( makeSoundHandle ) ";
   struct Case {
@@ -142,6 +152,8 @@ TEST_F(KAudioLoad, BadFilesGiveFalseAndLeaveNothingToPlay) {
       {"random bytes as Ogg", "x.ogg", random, "not an Ogg Vorbis file ( loadOggSample ) "},
       {"Ogg cut after its first header", "h.ogg", brokenOgg, "not an Ogg Vorbis file ( loadOggSample ) "},
       {"Ogg with scrambled pages", "s.ogg", scrambledOgg, "not an Ogg Vorbis file ( loadOggSample ) "},
+      {"Ogg whose last page starts another stream", "2.ogg", secondStream,
+       "not an Ogg Vorbis file ( loadOggSample ) "},
   };
   for (const Case &c : cases) {
     KAudio a;
