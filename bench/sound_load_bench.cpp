@@ -8,7 +8,8 @@
 //     thread that takes and releases the lock over and over: the longest
 //     wait for it, in milliseconds.
 //  3. The longest gap between two device buffers, and the buffers mixed
-//     without the looping effect in them, during the load.
+//     without the looping effect in them, during the load; the same gap
+//     over 400 ms without a load, for the driver's own pacing.
 
 #include <unistd.h>
 
@@ -99,6 +100,15 @@ int main() {
   effect.playSample();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
+  // The same watch over 400 ms without a load: the driver's own pacing.
+  gWatch.during = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  gWatch.during = false;
+  double idleGap = gWatch.longestGap;
+  int idleBuffers = gWatch.buffers;
+  gWatch.longestGap = 0;
+  gWatch.buffers = gWatch.silentBuffers = 0;
+
   std::atomic<bool> loading{true};
   double longestWait = 0;
   std::thread prober([&] {
@@ -126,7 +136,8 @@ int main() {
          1000.0 * snd::kDeviceFrames / snd::kOutputRate);
   printf("load of a %.1f MB WAVE: %s in %.1f ms\n", (44.0 + bigFrames * 4.0) / 1e6, ok ? "loaded" : "FAILED",
          msBetween(start, end));
-  printf("longest hold of the output lock during the load: %.2f ms\n", longestWait);
+  printf("longest hold of the output lock during the load: %.3f ms\n", longestWait);
+  printf("without a load, 400 ms: %d device buffers, longest gap between two %.1f ms\n", idleBuffers, idleGap);
   printf("during the load: %d device buffers, longest gap between two %.1f ms, %d without the looping effect\n",
          gWatch.buffers, gWatch.longestGap, gWatch.silentBuffers);
   remove(big.c_str());
