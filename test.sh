@@ -35,6 +35,10 @@ export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
+# The fuzz targets, a short fixed budget each, so that a reader that
+# regresses on hostile input shows here; scripts/fuzz.sh runs them longer.
+echo "== fuzz targets (libFuzzer, address, undefined) =="
+./scripts/fuzz.sh 10 || status=1
 echo "== sanitizer build (address, undefined) =="
 ctest --test-dir build-asan --output-on-failure -j2 --timeout 300 || status=1
 echo "== thread sanitizer build (sound) =="

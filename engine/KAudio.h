@@ -83,9 +83,21 @@ private:
   int slotOf(const snd::Channel *channel) const;
 
   long readFileToMemory(const char *path);
-  long parseWave(uint8_t *image, uint32_t size);
-  bool loadOggSample(const char *path);
   uint8_t *makeSoundHandle(int channels, uint32_t rate, int bits, uint32_t bytes, int index);
+
+  // A sound that a load reads and decodes outside the output lock, before
+  // swapping it in under the lock (see loadSample).
+  struct PreparedSound {
+    snd::SoundHandle *handle = nullptr;
+    uint32_t dataSize = 0;
+    int32_t sampleRate = 0;
+    char errorText[256] = "";
+  };
+  // makeSoundHandle's work on a PreparedSound: no field of the object is
+  // touched, so it needs no lock. Returns the data area, or null.
+  static uint8_t *prepareSoundHandle(PreparedSound &out, int channels, uint32_t rate, int bits, uint32_t bytes);
+  static bool prepareWave(const char *path, PreparedSound &out);
+  static bool prepareOggSample(const char *path, PreparedSound &out);
 
   static void moduleCallBack(snd::Channel *channel, const snd::Command *command);
   static void streamCallBack(snd::Channel *channel, const snd::Command *command);

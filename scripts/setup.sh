@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libstb-dev libvorbis-dev libogg-dev libdumb1-dev
   libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps
-  libxrandr-dev desktop-file-utils appstream dpkg-dev imagemagick)
+  libxrandr-dev libjpeg62-turbo-dev libpng-dev clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,7 @@
-// The picture importer over stb_image: TGA (the game's pictures), PNG, BMP
-// and JPEG. The file is checked and decoded when the importer is made, so a
-// damaged file is refused up front, with no bitmap made for it.
+// The picture importer: the file is identified by its first bytes, decoded
+// whole by the decoder for its family (PictureDecode*.cpp) when the importer
+// is made, so a damaged file is refused up front with no bitmap made for it,
+// and drawn into the caller's bitmap as alpha, red, green, blue.
 #include "PictureImport.h"
 
 #include <cstdio>
@@ -8,66 +9,28 @@
 #include <cstring>
 #include <new>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_TGA
-#define STBI_ONLY_PNG
-#define STBI_ONLY_BMP
-#define STBI_ONLY_JPEG
-#define STBI_NO_FAILURE_STRINGS
-#include <stb/stb_image.h>
+#include "PictureDecode.h"
 
 namespace picimport {
 
 struct Importer {
-  int width, height;
-  unsigned char *rgba;  // decoded, top row first, 4 bytes red, green, blue, alpha
+  Decoded picture;
   Bitmap *target;
 };
 
-// stb_image pads a short TGA with zeros instead of failing, so the pixel
-// data of a TGA file is measured here first, run-length packets included.
-static bool tgaComplete(const unsigned char *d, size_t n) {
-  if (n < 18) return false;
-  size_t pos = 18 + d[0];
-  if (d[1]) {
-    size_t entries = d[5] | (d[6] << 8);
-    pos += entries * ((d[7] + 7) / 8);
-  }
-  size_t pixels = (size_t)(d[12] | (d[13] << 8)) * (size_t)(d[14] | (d[15] << 8));
-  size_t bytesPerPixel = (d[16] + 7) / 8;
-  if (bytesPerPixel == 0) return false;
-  int type = d[2];
-  if (type == 1 || type == 2 || type == 3) return pos <= n && pixels * bytesPerPixel <= n - pos;
-  if (type == 9 || type == 10 || type == 11) {
-    size_t done = 0;
-    while (done < pixels) {
-      if (pos >= n) return false;
-      unsigned char header = d[pos++];
-      size_t count = (header & 0x7F) + 1u;
-      size_t bytes = (header & 0x80) ? bytesPerPixel : count * bytesPerPixel;
-      if (bytes > n - pos) return false;
-      pos += bytes;
-      done += count;
-    }
-    return true;
-  }
-  return false;
+namespace {
+
+bool startsWith(const unsigned char *d, size_t n, const char *magic, size_t length) {
+  return n >= length && memcmp(d, magic, length) == 0;
 }
 
-static bool isTga(const unsigned char *d, size_t n) {
-  if (n >= 8 && memcmp(d, "\x89PNG", 4) == 0) return false;
-  if (n >= 2 && d[0] == 'B' && d[1] == 'M') return false;
-  if (n >= 2 && d[0] == 0xFF && d[1] == 0xD8) return false;
-  return true;
-}
-
-static unsigned char *readWholeFile(const char *path, size_t *size) {
+unsigned char *readWholeFile(const char *path, size_t *size) {
   FILE *f = fopen(path, "rb");
   if (!f) return nullptr;
   unsigned char *data = nullptr;
   long length = -1;
   if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
-  // stb_image takes an int length; nothing the engine can hold is that big.
+  // No picture the engine can hold comes near 2 GB; a folder reads as -1.
   if (length > 0 && length < 0x7FFFFFFF && fseek(f, 0, SEEK_SET) == 0) {
     data = new (std::nothrow) unsigned char[(size_t)length];
     if (data && fread(data, 1, (size_t)length, f) != (size_t)length) {
@@ -80,45 +43,47 @@ static unsigned char *readWholeFile(const char *path, size_t *size) {
   return data;
 }
 
-int importerForFile(const char *path, int maxEdge, Importer **out) {
+}  // namespace
+
+int importerForMemory(const unsigned char *data, size_t size, int maxEdge, Importer **out) {
   *out = nullptr;
-  if (!path) return kCannotOpen;
-  size_t size = 0;
-  unsigned char *data = readWholeFile(path, &size);
-  if (!data) return kCannotOpen;
-  int w = 0, h = 0, channels = 0;
-  int result = kNoError;
-  if (!stbi_info_from_memory(data, (int)size, &w, &h, &channels) || w <= 0 || h <= 0)
-    result = kNotAPicture;
-  else if (w > maxEdge || h > maxEdge)
-    result = kTooLarge;
-  else if (isTga(data, size) && !tgaComplete(data, size))
-    result = kNotAPicture;
-  unsigned char *rgba = nullptr;
-  if (result == kNoError) {
-    int dw = 0, dh = 0;
-    rgba = stbi_load_from_memory(data, (int)size, &dw, &dh, &channels, 4);
-    if (!rgba || dw != w || dh != h) result = kNotAPicture;
-  }
-  delete[] data;
-  if (result != kNoError) {
-    stbi_image_free(rgba);
-    return result;
-  }
-  Importer *importer = new (std::nothrow) Importer{w, h, rgba, nullptr};
+  if (!data || size == 0) return kNotAPicture;
+  Decoded picture;
+  int result;
+  if (startsWith(data, size, "\x89PNG\r\n\x1a\n", 8))
+    result = decodePng(data, size, maxEdge, &picture);
+  else if (startsWith(data, size, "\xFF\xD8\xFF", 3))
+    result = decodeJpeg(data, size, maxEdge, &picture);
+  else if (startsWith(data, size, "BM", 2))
+    result = decodeBmp(data, size, maxEdge, &picture);
+  else
+    result = decodeTga(data, size, maxEdge, &picture);
+  if (result != kNoError) return result;
+  Importer *importer = new (std::nothrow) Importer{picture, nullptr};
   if (!importer) {
-    stbi_image_free(rgba);
+    free(picture.rgba);
     return kNoMemory;
   }
   *out = importer;
   return kNoError;
 }
 
+int importerForFile(const char *path, int maxEdge, Importer **out) {
+  *out = nullptr;
+  if (!path) return kCannotOpen;
+  size_t size = 0;
+  unsigned char *data = readWholeFile(path, &size);
+  if (!data) return kCannotOpen;
+  int result = importerForMemory(data, size, maxEdge, out);
+  delete[] data;
+  return result;
+}
+
 void importerBounds(const Importer *importer, int *left, int *top, int *right, int *bottom) {
   *left = 0;
   *top = 0;
-  *right = importer->width;
-  *bottom = importer->height;
+  *right = importer->picture.width;
+  *bottom = importer->picture.height;
 }
 
 int importerSetBitmap(Importer *importer, Bitmap *target) {
@@ -130,10 +95,11 @@ int importerSetBitmap(Importer *importer, Bitmap *target) {
 int importerDraw(Importer *importer) {
   Bitmap *b = importer->target;
   if (!b) return kNoTarget;
-  int w = importer->width < b->right - b->left ? importer->width : b->right - b->left;
-  int h = importer->height < b->bottom - b->top ? importer->height : b->bottom - b->top;
+  const Decoded &p = importer->picture;
+  int w = p.width < b->right - b->left ? p.width : b->right - b->left;
+  int h = p.height < b->bottom - b->top ? p.height : b->bottom - b->top;
   for (int y = 0; y < h; y++) {
-    const unsigned char *src = importer->rgba + (size_t)y * importer->width * 4;
+    const unsigned char *src = p.rgba + (size_t)y * p.width * 4;
     unsigned char *dst = b->base + (size_t)y * b->rowBytes;
     for (int x = 0; x < w; x++, src += 4, dst += 4) {
       dst[0] = src[3];
@@ -147,7 +113,7 @@ int importerDraw(Importer *importer) {
 
 void closeImporter(Importer *importer) {
   if (!importer) return;
-  stbi_image_free(importer->rgba);
+  free(importer->picture.rgba);
   delete importer;
 }
 

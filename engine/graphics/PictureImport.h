@@ -4,6 +4,20 @@
 // The picture importer the engine stands on: it identifies a picture file,
 // tells its natural size and draws it into an offscreen bitmap of 32-bit
 // pixels. Results are 0 for success, a negative code otherwise.
+//
+// Formats accepted, told apart by their first bytes, never by the name:
+//   PNG   every colour type and bit depth, palette and transparency chunks
+//         (libpng); gamma as the file states it; interlaced or not.
+//   JPEG  baseline and progressive, grey or colour (libjpeg-turbo), opaque;
+//         CMYK files are refused.
+//   BMP   uncompressed, 1 to 32 bits per pixel, bottom-up or top-down.
+//   TGA   true-colour, grey and colour-mapped, plain or run-length packed;
+//         anything that is none of the above is tried as TGA.
+// Everything else, and any file whose pixel data is cut short or damaged,
+// is refused (kNotAPicture). A picture wider or taller than the caller's
+// limit is refused (kTooLarge) from its header, before any pixel is decoded.
+#include <cstddef>
+
 namespace picimport {
 
 enum {
@@ -28,6 +42,8 @@ struct Importer;
 // Finds an importer for the file and reads it whole. Pictures with a side
 // over maxEdge are refused before any pixel is decoded.
 int importerForFile(const char *path, int maxEdge, Importer **out);
+// The same for a file already in memory; the bytes are not kept.
+int importerForMemory(const unsigned char *data, size_t size, int maxEdge, Importer **out);
 void importerBounds(const Importer *importer, int *left, int *top, int *right, int *bottom);
 int importerSetBitmap(Importer *importer, Bitmap *target);
 // Draws the picture at its natural size at (0, 0) of the bitmap, clipped.

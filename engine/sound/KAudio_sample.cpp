@@ -22,141 +22,186 @@ uint32_t le32(const uint8_t *p) {
   return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
-// What the output can play; anything else fails the load.
-bool playableFormat(int channels, int bits, int32_t rate) {
-  return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate > 0;
+void setError(char *text, const char *message) { snprintf(text, 256, "%s", message); }
+
+// The whole file in a new malloc'd block; null (and size 0) when it cannot
+// be opened, is empty, is a folder or does not fit 32 bits.
+uint8_t *readWholeFile(const char *path, uint32_t *size) {
+  *size = 0;
+  FILE *f = fopen(path, "rb");
+  if (!f) return nullptr;
+  long length = -1;
+  if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
+  uint8_t *image = nullptr;
+  if (length > 0 && length <= INT32_MAX && fseek(f, 0, SEEK_SET) == 0) {
+    image = (uint8_t *)malloc((size_t)length);
+    // A short read would leave part of the image unset.
+    if (image && fread(image, 1, (size_t)length, f) != (size_t)length) {
+      free(image);
+      image = nullptr;
+    }
+  }
+  fclose(f);
+  if (image) *size = (uint32_t)length;
+  return image;
+}
+
+// The file is searched for its "data" and "fmt " tags, not walked chunk by
+// chunk: files in the wild with odd chunk layouts load as they always did.
+// The format record is converted in place and 16-bit data swapped to
+// big-endian in place. Returns the data length, or 0 without a "fmt ".
+long parseWave(uint8_t *image, uint32_t size, KAudioFormat **format, uint8_t **data, uint32_t *dataSize) {
+  *format = nullptr;
+  *data = nullptr;
+  *dataSize = 0;
+  for (uint32_t o = 0; o + 8 <= size; o++) {
+    if (memcmp(image + o, "data", 4) != 0) continue;
+    *data = image + o + 8;
+    // A length that runs past the file takes what is there.
+    uint32_t declared = le32(image + o + 4), available = size - (o + 8);
+    *dataSize = declared < available ? declared : available;
+    break;
+  }
+  for (uint32_t o = 0; o + 8 + sizeof(KAudioFormat) <= size; o++) {
+    if (memcmp(image + o, "fmt ", 4) != 0) continue;
+    uint8_t *r = image + o + 8;
+    KAudioFormat *f = reinterpret_cast<KAudioFormat *>(r);
+    f->formatTag = (int16_t)le16(r);
+    f->channels = (int16_t)le16(r + 2);
+    f->samplesPerSec = (int32_t)le32(r + 4);
+    f->avgBytesPerSec = (int32_t)le32(r + 8);
+    f->blockAlign = (int16_t)le16(r + 12);
+    f->bitsPerSample = (int16_t)le16(r + 14);
+    f->recordSize = (int16_t)le16(r + 16);
+    *format = f;
+    break;
+  }
+  if (!*format) return 0;
+  if ((*format)->bitsPerSample == 8) return *dataSize;
+  // 16-bit samples go to the output big-endian. Whole pairs only: an odd
+  // last byte has no partner.
+  uint8_t *d = *data;
+  for (uint32_t i = 0; i + 1 < *dataSize; i += 2) {
+    uint8_t t = d[i];
+    d[i] = d[i + 1];
+    d[i + 1] = t;
+  }
+  return *dataSize;
+}
+
+// vorbisfile over a file; it closes the file once it has taken it.
+bool openVorbis(const char *path, OggVorbis_File *vf) {
+  FILE *f = fopen(path, "rb");
+  if (!f) return false;
+  if (ov_open(f, vf, nullptr, 0) < 0) {
+    fclose(f);  // vorbisfile leaves a file it refused open
+    return false;
+  }
+  return true;
 }
 
 } // namespace
 
 // ---- loading --------------------------------------------------------------------
 
+// Loads never hold the output lock while they read, parse or decode: the
+// mixer takes that lock for every buffer it fills, so a long load under it
+// silences everything that plays. A load reads and decodes into a
+// PreparedSound (locals and a sound handle of its own that no channel knows
+// yet), then takes the lock only to unload the old sound and swap the
+// finished one in; the old handle is released after the lock is let go.
+// Module and stream loads go the same way.
 bool KAudio::loadSample(const char *path, long volume, bool loop, short channels) {
-  snd::OutputLock lock;
-  _numChannels = channels < 1 ? 1 : channels >= maxChannels ? (short)maxChannels : channels;
-  _channelIndex = 0;
-  snprintf(_fileName, sizeof _fileName, "%s", path ? path : "");
-  _kind = kindSample;
-  unload();
-  disposeChannels();
-  snd::disposeHandle(_soundHandle[0]);
-  _soundHandle[0] = nullptr;
-  _loop = loop;
-  _volume = (int32_t)volume;
-  // Nothing of the old sound plays any more.
-  _playing = false;
-  if (!path) return false;
+  short numChannels = channels < 1 ? 1 : channels >= maxChannels ? (short)maxChannels : channels;
+  PreparedSound sound;
+  bool ok = false;
+  if (!path)
+    setError(sound.errorText, "no file name ( loadSample ) ");
+  else if (strstr(path, ".ogg"))
+    ok = prepareOggSample(path, sound);
+  else
+    ok = prepareWave(path, sound);
 
-  if (strstr(path, ".ogg")) return loadOggSample(path);
-
-  long size = readFileToMemory(path);
-  if (size == 0) return false;
-  bool ok = parseWave(_memData, (uint32_t)size) > 0 &&
-            playableFormat(_format->channels, _format->bitsPerSample, _format->samplesPerSec);
-  uint8_t *data = nullptr;
-  if (ok) {
-    data = makeSoundHandle(_format->channels, (uint32_t)_format->samplesPerSec, _format->bitsPerSample,
-                           _dataSize, 0);
-    ok = data != nullptr;
-  }
-  if (ok) {
-    disposeChannels();
-    for (int slot = 0; slot < _numChannels && ok; slot++)
-      ok = newChannel(kindSample, slot) != nullptr;
-  }
-  if (!ok) {
+  snd::SoundHandle *unused = nullptr;
+  {
+    snd::OutputLock lock;
+    _numChannels = numChannels;
+    _channelIndex = 0;
+    snprintf(_fileName, sizeof _fileName, "%s", path ? path : "");
+    _kind = kindSample;
     unload();
-  } else {
-    memcpy(data, _bufferData[0], _dataSize);
+    disposeChannels();
+    unused = _soundHandle[0];
+    _soundHandle[0] = nullptr;
+    freeMemoryImage();
+    _bufferData[0] = nullptr;
+    _format = nullptr;
+    _loop = loop;
+    _volume = (int32_t)volume;
+    // Nothing of the old sound plays any more.
+    _playing = false;
+    if (ok) {
+      for (int slot = 0; slot < _numChannels && ok; slot++) ok = newChannel(kindSample, slot) != nullptr;
+      if (!ok) {
+        setError(sound.errorText, "can't create sound channel ( newChannel ) ");
+        unload();
+      }
+    }
+    if (ok) {
+      _soundHandle[0] = sound.handle;
+      sound.handle = nullptr;
+      _dataSize = sound.dataSize;
+      _sampleRate = sound.sampleRate;
+    }
+    snprintf(_errorText, 256, "%s", sound.errorText);
   }
-  // The image has served its purpose either way, and so have the pointers
-  // into it.
-  freeMemoryImage();
-  _bufferData[0] = nullptr;
-  _format = nullptr;
+  // Both released after the lock: freeing a large block takes a while.
+  snd::disposeHandle(unused);
+  snd::disposeHandle(sound.handle);
   return ok;
 }
 
-long KAudio::readFileToMemory(const char *path) {
-  FILE *f = fopen(path, "rb");
-  if (!f) return 0;
-  long size = -1;
-  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
-  // The image's size is kept in 32 bits.
-  if (size <= 0 || size > INT32_MAX || fseek(f, 0, SEEK_SET) != 0) {
-    fclose(f);
-    return 0;
+bool KAudio::prepareWave(const char *path, PreparedSound &out) {
+  uint32_t size = 0;
+  uint8_t *image = readWholeFile(path, &size);
+  if (!image) {
+    setError(out.errorText, "can't read file ( readFileToMemory ) ");
+    return false;
   }
-  freeMemoryImage();
-  _bufferData[0] = nullptr;
-  _format = nullptr;
-  _memData = (uint8_t *)malloc((size_t)size);
-  if (!_memData) {
-    fclose(f);
-    return 0;
+  KAudioFormat *format;
+  uint8_t *data;
+  uint32_t dataSize;
+  bool ok = false;
+  if (parseWave(image, size, &format, &data, &dataSize) <= 0) {
+    setError(out.errorText, format ? "no sound data ( parseWave ) " : "no fmt chunk ( parseWave ) ");
+  } else {
+    // A format the output cannot play fails here, with the header's message;
+    // a negative rate is no rate at all.
+    uint32_t rate = format->samplesPerSec > 0 ? (uint32_t)format->samplesPerSec : 0;
+    uint8_t *pcm = prepareSoundHandle(out, format->channels, rate, format->bitsPerSample, dataSize);
+    if (pcm) {
+      memcpy(pcm, data, dataSize);
+      ok = true;
+    }
   }
-  // A short read would leave part of the image unset.
-  size_t got = fread(_memData, 1, (size_t)size, f);
-  fclose(f);
-  if (got != (size_t)size) {
-    freeMemoryImage();
-    return 0;
-  }
-  _memPos = 0;
-  _memSize = (uint32_t)size;
-  return size;
-}
-
-// The file is searched for its "data" and "fmt " tags, not walked chunk by
-// chunk: files in the wild with odd chunk layouts load as they always did.
-long KAudio::parseWave(uint8_t *image, uint32_t size) {
-  _format = nullptr;
-  _bufferData[0] = nullptr;
-  _dataSize = 0;
-  if (!image) return 0;
-
-  for (uint32_t o = 0; o + 8 <= size; o++) {
-    if (memcmp(image + o, "data", 4) != 0) continue;
-    _bufferData[0] = image + o + 8;
-    // A length that runs past the file takes what is there.
-    uint32_t declared = le32(image + o + 4), available = size - (o + 8);
-    _dataSize = declared < available ? declared : available;
-    break;
-  }
-  for (uint32_t o = 0; o + 8 + sizeof(KAudioFormat) <= size; o++) {
-    if (memcmp(image + o, "fmt ", 4) != 0) continue;
-    uint8_t *r = image + o + 8;
-    _format = reinterpret_cast<KAudioFormat *>(r);
-    _format->formatTag = (int16_t)le16(r);
-    _format->channels = (int16_t)le16(r + 2);
-    _format->samplesPerSec = (int32_t)le32(r + 4);
-    _format->avgBytesPerSec = (int32_t)le32(r + 8);
-    _format->blockAlign = (int16_t)le16(r + 12);
-    _format->bitsPerSample = (int16_t)le16(r + 14);
-    _format->recordSize = (int16_t)le16(r + 16);
-    break;
-  }
-  if (!_format) return 0;
-  if (_format->bitsPerSample == 8) return _dataSize;
-  // 16-bit samples go to the output big-endian. Whole pairs only: an odd
-  // last byte has no partner.
-  uint8_t *d = _bufferData[0];
-  for (uint32_t i = 0; i + 1 < _dataSize; i += 2) {
-    uint8_t t = d[i];
-    d[i] = d[i + 1];
-    d[i + 1] = t;
-  }
-  return _dataSize;
+  free(image);
+  return ok;
 }
 
 // Decodes the whole file twice: once to learn the size, once into the handle.
-bool KAudio::loadOggSample(const char *path) {
-  unload();
-  FILE *f = fopen(path, "rb");
-  if (!f) return false;
+bool KAudio::prepareOggSample(const char *path, PreparedSound &out) {
   OggVorbis_File vf;
-  if (ov_open(f, &vf, nullptr, 0) < 0) {
-    fclose(f); // vorbisfile leaves a file it refused open
+  if (!openVorbis(path, &vf)) {
+    setError(out.errorText, "not an Ogg Vorbis file ( loadOggSample ) ");
+    return false;
+  }
+  vorbis_info *info = ov_info(&vf, -1);
+  int channels = info ? info->channels : 0;
+  long rate = info ? info->rate : 0;
+  if (channels < 1 || channels > 2 || rate <= 0 || rate > INT32_MAX) {
+    // Nothing is decoded for a sound whose header could not be made.
+    ov_clear(&vf);
+    setError(out.errorText, "can't create sound header ( makeSoundHandle ) ");
     return false;
   }
   char *scratch = (char *)malloc(4096);
@@ -167,65 +212,72 @@ bool KAudio::loadOggSample(const char *path) {
     total += (uint64_t)got;
   free(scratch);
   ov_clear(&vf);
-  if (total == 0 || total > kMaxSampleBytes) return false;
-  _dataSize = (uint32_t)total;
-
-  f = fopen(path, "rb");
-  if (!f) return false;
-  if (ov_open(f, &vf, nullptr, 0) < 0) {
-    fclose(f);
+  if (total == 0 || total > kMaxSampleBytes) {
+    setError(out.errorText, total ? "sound too long ( loadOggSample ) " : "no sound data ( loadOggSample ) ");
     return false;
   }
-  vorbis_info *info = ov_info(&vf, -1);
-  KAudioFormat record;
-  memset(&record, 0, sizeof record);
-  if (info) {
-    record.channels = (int16_t)info->channels;
-    record.samplesPerSec = (int32_t)info->rate;
-  }
-  record.bitsPerSample = 16;
-  record.blockAlign = (int16_t)(record.channels * 2);
-  record.avgBytesPerSec = record.samplesPerSec * record.channels * 2;
-  record.recordSize = 20;
-  _format = &record;
 
-  bool ok = info && playableFormat(record.channels, 16, record.samplesPerSec);
-  if (ok) {
-    disposeChannels();
-    for (int slot = 0; slot < _numChannels && ok; slot++)
-      ok = newChannel(kindSample, slot) != nullptr;
+  if (!openVorbis(path, &vf)) {
+    setError(out.errorText, "not an Ogg Vorbis file ( loadOggSample ) ");
+    return false;
   }
-  uint8_t *data = ok ? makeSoundHandle(record.channels, (uint32_t)record.samplesPerSec, 16, _dataSize, 0) : nullptr;
+  uint8_t *data = prepareSoundHandle(out, channels, (uint32_t)rate, 16, (uint32_t)total);
   uint32_t filled = 0;
   if (data) {
-    while (filled < _dataSize) {
-      long n = ov_read(&vf, (char *)data + filled, (int)(_dataSize - filled), 1, 2, 1, &section);
+    while (filled < total) {
+      long n = ov_read(&vf, (char *)data + filled, (int)(total - filled), 1, 2, 1, &section);
       if (n <= 0) break;
       filled += (uint32_t)n;
     }
   }
   ov_clear(&vf);
-  _format = nullptr; // the record dies with this call
-  // A failed load leaves no channel: the object ignores plays until the
-  // next good load.
-  if (filled == 0) disposeChannels();
+  if (data && filled == 0) setError(out.errorText, "no sound data ( loadOggSample ) ");
   return filled != 0;
 }
 
-uint8_t *KAudio::makeSoundHandle(int channels, uint32_t rate, int bits, uint32_t bytes, int index) {
-  _sampleRate = (int32_t)rate;
-  _dataSize = bytes;
-  // The handle it replaces would otherwise be lost.
-  snd::disposeHandle(_soundHandle[index]);
-  _soundHandle[index] = snd::newHandle((size_t)bytes + 100);
-  if (!_soundHandle[index]) return nullptr;
-  memset(snd::handleBytes(_soundHandle[index]), 0, (size_t)bytes + 100);
-  int headerLength = 0;
-  if (snd::setupHeader(_soundHandle[index], channels, rate, bits, bytes, &headerLength) != 0) {
-    snprintf(_errorText, 256, "%s", "can't create sound header ( makeSoundHandle ) ");
+uint8_t *KAudio::prepareSoundHandle(PreparedSound &out, int channels, uint32_t rate, int bits, uint32_t bytes) {
+  snd::disposeHandle(out.handle);
+  out.sampleRate = (int32_t)rate;
+  out.dataSize = bytes;
+  out.handle = snd::newHandle((size_t)bytes + 100);
+  if (!out.handle) {
+    setError(out.errorText, "not enough memory for the sound ( makeSoundHandle ) ");
     return nullptr;
   }
-  return snd::handleBytes(_soundHandle[index]) + headerLength;
+  memset(snd::handleBytes(out.handle), 0, (size_t)bytes + 100);
+  int headerLength = 0;
+  if (snd::setupHeader(out.handle, channels, rate, bits, bytes, &headerLength) != 0) {
+    setError(out.errorText, "can't create sound header ( makeSoundHandle ) ");
+    return nullptr;
+  }
+  return snd::handleBytes(out.handle) + headerLength;
+}
+
+long KAudio::readFileToMemory(const char *path) {
+  uint32_t size = 0;
+  uint8_t *image = readWholeFile(path, &size);
+  if (!image) return 0;
+  freeMemoryImage();
+  _bufferData[0] = nullptr;
+  _format = nullptr;
+  _memData = image;
+  _memPos = 0;
+  _memSize = size;
+  return (long)size;
+}
+
+// Makes the handle in place; loads that run outside the lock use
+// prepareSoundHandle and swap the result in themselves.
+uint8_t *KAudio::makeSoundHandle(int channels, uint32_t rate, int bits, uint32_t bytes, int index) {
+  PreparedSound made;
+  uint8_t *data = prepareSoundHandle(made, channels, rate, bits, bytes);
+  _sampleRate = made.sampleRate;
+  _dataSize = made.dataSize;
+  // The handle it replaces would otherwise be lost.
+  snd::disposeHandle(_soundHandle[index]);
+  _soundHandle[index] = made.handle;
+  if (!data && made.handle) snprintf(_errorText, 256, "%s", made.errorText);
+  return data;
 }
 
 // ---- playing ----------------------------------------------------------------------

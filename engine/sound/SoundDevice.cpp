@@ -1,6 +1,9 @@
 // The audio device: SDL2, 44100 Hz stereo 16-bit, pulling from the mixer.
-// Where no sound card opens, SDL's dummy driver takes over; it still asks
-// for sound in real time, so sounds end when they would have been heard.
+// Where no sound card opens, or the driver SDL_AUDIODRIVER names fails,
+// SDL's dummy driver takes over; it still asks for sound in real time, so
+// sounds end when they would have been heard. Where even that fails, a
+// silent output of our own (SoundSilentOutput.cpp) runs the mixer at the
+// same pace, so sounds still end and routines still run.
 
 #include <SDL.h>
 
@@ -9,6 +12,7 @@
 #include <mutex>
 
 #include "SoundOutputState.h"
+#include "SoundOutputTesting.h"
 
 namespace snd {
 
@@ -22,10 +26,15 @@ std::mutex &deviceMutex() {
   return *m;
 }
 SDL_AudioDeviceID gDevice = 0;
+bool gSilent = false;
 // Each opened device gets a new number; a device being closed keeps
 // calling back for a moment and must not take sound from the new one.
 std::atomic<uintptr_t> gGeneration(0);
 bool gAtExitSet = false;
+// The drivers SDL picks by itself (or the one the environment names) failed
+// once: later opens go straight to the fallback.
+bool gFallbackOnly = false;
+const char *gFallbackDriver = "dummy";
 
 void deviceCallback(void *user, Uint8 *stream, int len) {
   OutputState &s = state();
@@ -40,8 +49,10 @@ void deviceCallback(void *user, Uint8 *stream, int len) {
   if (s.observer) s.observer(out, frames, s.observerUser);
 }
 
+bool audioReady() { return SDL_GetCurrentAudioDriver() != nullptr; }
+
 SDL_AudioDeviceID openOn(uintptr_t generation) {
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  if (!audioReady()) return 0;
   SDL_AudioSpec want;
   SDL_zero(want);
   want.freq = kOutputRate;
@@ -54,25 +65,45 @@ SDL_AudioDeviceID openOn(uintptr_t generation) {
   return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
 }
 
+// Leaves SDL's audio, however it was started.
+void quitAudio() {
+  if (SDL_WasInit(SDL_INIT_AUDIO))
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  else if (audioReady())
+    SDL_AudioQuit();
+}
+
 } // namespace
 
 void openDevice() {
   std::lock_guard<std::mutex> guard(deviceMutex());
-  if (pullMode() || gDevice != 0) return;
+  if (pullMode() || gDevice != 0 || gSilent) return;
   uintptr_t generation = ++gGeneration;
-  SDL_AudioDeviceID dev = openOn(generation);
+  SDL_AudioDeviceID dev = 0;
+  if (!gFallbackOnly) {
+    if (!audioReady()) SDL_InitSubSystem(SDL_INIT_AUDIO);
+    dev = openOn(generation);
+    if (dev == 0) {
+      gFallbackOnly = true;
+      quitAudio();
+    }
+  }
   if (dev == 0) {
-    // No sound card (or no sound server): the dummy driver.
-    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // No sound card, no sound server, or a driver named in SDL_AUDIODRIVER
+    // that fails. That variable outranks any hint we could set, so the
+    // dummy driver is started by name.
+    if (!audioReady()) SDL_AudioInit(gFallbackDriver);
     dev = openOn(generation);
   }
-  if (dev == 0) return;
-  gDevice = dev;
   if (!gAtExitSet) {
     gAtExitSet = true;
     atexit(shutdown);
   }
+  if (dev == 0) {
+    gSilent = startSilentOutput();
+    return;
+  }
+  gDevice = dev;
   SDL_PauseAudioDevice(dev, 0);
 }
 
@@ -83,6 +114,8 @@ void shutdown() {
   // output lock: the caller must not hold it.
   if (gDevice != 0) SDL_CloseAudioDevice(gDevice);
   gDevice = 0;
+  if (gSilent) stopSilentOutput();
+  gSilent = false;
 }
 
 void setPullMode(bool pull) {
@@ -109,7 +142,23 @@ void setOutputObserver(OutputObserver observer, void *user) {
 
 const char *deviceDriver() {
   std::lock_guard<std::mutex> guard(deviceMutex());
+  if (gSilent) return kSilentDriver;
   return gDevice != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
 }
+
+namespace testing {
+
+void restartDevice(const char *fallbackDriver) {
+  shutdown();
+  {
+    std::lock_guard<std::mutex> guard(deviceMutex());
+    quitAudio();
+    gFallbackOnly = false;
+    gFallbackDriver = fallbackDriver ? fallbackDriver : "dummy";
+  }
+  openDevice();
+}
+
+} // namespace testing
 
 } // namespace snd

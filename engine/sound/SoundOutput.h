@@ -121,8 +121,9 @@ void setOutputObserver(OutputObserver observer, void *user);
 // the mixer takes ours). The device also closes by itself at exit.
 void openDevice();
 void shutdown();
-// The driver the device opened on ("dummy" where there is no sound card),
-// or null while none is open.
+// The driver the device opened on ("dummy" where there is no sound card
+// or the named driver fails, "silent" where no driver opens at all and our
+// own silent output runs the mixer), or null while none is open.
 const char *deviceDriver();
 
 } // namespace snd

@@ -64,6 +64,14 @@ void mixChannels(int16_t *out, int frames);
 // Releases channels disposed during a mixer pass. Lock held.
 void reapChannels();
 
+// The output of last resort, where no audio driver opens: a thread of our
+// own that mixes a device buffer every 10 ms of real time and drops the
+// sound. Started and stopped by the device side, never with the lock held.
+bool startSilentOutput();
+void stopSilentOutput();
+// What deviceDriver() names it.
+extern const char kSilentDriver[];
+
 } // namespace snd
 
 #endif

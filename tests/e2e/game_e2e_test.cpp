@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -184,6 +186,47 @@ TEST(GamePlay, TitleThenAGameThatEndsWithTheLostBallThenEscape) {
   uint32_t best = (uint32_t)scores[0] << 24 | scores[1] << 16 | scores[2] << 8 | scores[3];
   EXPECT_LE(best, 60u) << "more bricks than the wall held";
   EXPECT_EQ(std::vector<uint8_t>(scores.begin() + 4, scores.end()), (std::vector<uint8_t>{0, 0, 0, 1}));
+}
+
+// The game waits for its sounds to end between games, so sound must end
+// even where the driver SDL_AUDIODRIVER names cannot open: after a game
+// over, a click starts a second game.
+TEST(GamePlay, WithAFailingSoundDriverASecondGameStartsAfterTheFirstEnds) {
+  PackageCopy package(QUARVEL_PACKAGE);
+  const char *old = getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+  GameProcess game;
+  bool started = game.start(package.path("quarvel").c_str(), "/");
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(started);
+  ASSERT_FALSE(findWindow("Quarvel").empty());
+  pointTo(300, 300);
+  ASSERT_TRUE(watch(10, [](const ScreenShot &s) { return logoShown(s) > 0.9; })) << "no logo";
+
+  for (int round = 1; round <= 2; round++) {
+    SCOPED_TRACE("game " + std::to_string(round));
+    // A click starts a game: the logo fades out.
+    ASSERT_TRUE(run("xdotool mousedown 1"));
+    bool fading = watch(15, [](const ScreenShot &s) { return logoShown(s) < 0.9; });
+    ASSERT_TRUE(run("xdotool mouseup 1"));
+    ASSERT_TRUE(fading) << "the click did not start a game";
+    if (round == 2) break;
+    ASSERT_TRUE(watch(10, [](const ScreenShot &s) { return logoShown(s) < 0.4; })) << "the logo stayed";
+    // The bat keeps away from the ball until it is lost; the logo returns
+    // once the game-over sound has ended.
+    bool over = watch(90, [&](const ScreenShot &s) {
+      if (logoShown(s) > 0.9) return true;
+      auto b = findBall(s);
+      if (b.first >= 0) pointTo(b.first < 250 ? 430 : 17, 300);
+      return false;
+    });
+    ASSERT_TRUE(over) << "the game never ended";
+  }
+  EXPECT_FALSE(game.waitExit(0.1)) << "the game ended by itself";
 }
 
 TEST(GameExit, EscapeOnTheTitleCountsRunsAndOpensThePageFromTheNinth) {

@@ -24,9 +24,12 @@ class ReplayTest : public ::testing::Test {
 protected:
   PackageCopy package{QUARVEL_PACKAGE};
 
-  ReplayRun replay(const std::string &script, const std::string &args) {
+  // With folderInput the folder the script would be written to is given
+  // as the input file instead.
+  ReplayRun replay(const std::string &script, const std::string &args, bool folderInput = false) {
     std::string input = package.temp() + "/input.txt";
     std::ofstream(input) << script;
+    if (folderInput) input = package.temp();
     std::string err = package.temp() + "/errors.txt";
     std::string cmd = "cd / && '" + package.path("quarvel-replay") + "' " + args + " '" + input + "' 2>'" + err + "'";
     ReplayRun run;
@@ -139,24 +142,30 @@ TEST_F(ReplayTest, ALostBallEndsTheGameInTheReplay) {
 }
 
 TEST_F(ReplayTest, BadArgumentsAndInputAreRefused) {
+  const char nul[] = "300 300 0\n10\0" "99 2 0\n";
   struct Case {
     std::string script, args;
+    bool folderInput;
+    std::string says;
   } cases[] = {
-      {"1 2 0\n", ""},
-      {"1 2 0\n", "--seed"},
-      {"1 2 0\n", "--seed -4"},
-      {"1 2 0\n", "--seed x"},
-      {"1 2 3\n", "--seed 1"},
-      {"1 2\n", "--seed 1"},
-      {"1 2 0 SHIFT\n", "--seed 1"},
-      {"a b 0\n", "--seed 1"},
+      {"1 2 0\n", "", false, "usage"},
+      {"1 2 0\n", "--seed", false, "usage"},
+      {"1 2 0\n", "--seed -4", false, "usage"},
+      {"1 2 0\n", "--seed x", false, "usage"},
+      {"1 2 3\n", "--seed 1", false, "line 1"},
+      {"1 2\n", "--seed 1", false, "line 1"},
+      {"1 2 0 SHIFT\n", "--seed 1", false, "line 1"},
+      {"a b 0\n", "--seed 1", false, "line 1"},
+      // Read up to the NUL, the line would pass as "10 2 0".
+      {std::string(nul, sizeof nul - 1), "--seed 1", false, "line 2: NUL byte"},
+      {"1 2 0\n", "--seed 1", true, "Is a directory"},
   };
   for (const Case &c : cases) {
-    ReplayRun run = replay(c.script, c.args);
+    ReplayRun run = replay(c.script, c.args, c.folderInput);
     ASSERT_TRUE(WIFEXITED(run.status)) << c.args << " / " << c.script;
     EXPECT_EQ(WEXITSTATUS(run.status), 2) << c.args << " / " << c.script;
     EXPECT_TRUE(run.lines.empty());
-    EXPECT_FALSE(run.errors.empty());
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.args << " / " << c.script << ": " << run.errors;
   }
 }
 

@@ -31,6 +31,30 @@ TEST_P(LoadTest, TgaFileDrawsUpright) {
   EXPECT_TRUE(CapturedMessages::list().empty());
 }
 
+// PNG and JPEG files as another program writes them draw the same picture
+// as the TGA they were made from (JPEG within its loss).
+TEST_P(LoadTest, PngAndJpegFromImageMagickDrawLikeTheirTga) {
+  std::string tga = writeTga("source.tga", 64, 48, quadrants(64, 48));
+  for (const char *suffix : {".png", ".jpg"}) {
+    std::string path = std::string(::testing::TempDir()) + "converted" + suffix;
+    std::string cmd = "convert '" + tga + "' -quality 95 '" + path + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+    KGraphicGL g;
+    ASSERT_TRUE(g.loadPicture(path.c_str(), true, true)) << suffix;
+    EXPECT_EQ(g.getWidth(), 64);
+    EXPECT_EQ(g.getHeight(), 48);
+    tw.clear(0.2f, 0.2f, 0.2f);
+    g.blitRect(0, 0, 64, 48, 10, 10, false, false);
+    const std::pair<int, uint32_t> spots[] = {{0, kRed}, {1, kGreen}, {2, kBlue}, {3, kWhite}};
+    for (auto spot : spots) {
+      int x = 10 + 8 + (spot.first % 2) * 32, y = 10 + 6 + (spot.first / 2) * 24;
+      RGBA seen = colour(x, y), want = rgb(spot.second);
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(seen[k], want[k], 12) << suffix << " quadrant " << spot.first;
+    }
+  }
+  EXPECT_TRUE(CapturedMessages::list().empty());
+}
+
 TEST_P(LoadTest, ScreenSizedPictureAndTheTransparentRestOfA2DTexture) {
   std::vector<uint32_t> pixels(640 * 480, kWhite);
   std::string path = writeTga("screen.tga", 640, 480, pixels);

@@ -118,39 +118,61 @@ TEST_F(KAudioLoad, BadFilesGiveFalseAndLeaveNothingToPlay) {
   std::vector<uint8_t> brokenOgg(ogg.begin(), ogg.begin() + 200);
   std::vector<uint8_t> scrambledOgg = ogg;
   for (size_t i = 60; i < scrambledOgg.size(); i++) scrambledOgg[i] ^= 0x5A;
+  // Found by fuzzing: the last page turned into the first of another
+  // stream (new serial number, start flag), checksums intact. vorbisfile
+  // refuses it, leaking 8 bytes of its own (see tests/lsan.supp).
+  std::vector<uint8_t> secondStream = ogg;
+  size_t last = 0;
+  for (size_t i = 0; i + 4 <= ogg.size(); i++)
+    if (memcmp(&ogg[i], "OggS", 4) == 0) last = i;
+  secondStream[last + 5] = 2;
+  secondStream[last + 14] ^= 1;
+  repairOggChecksums(secondStream);
 
+  const char *header = "can't create sound header ( makeSoundHandle ) ";
   struct Case {
     const char *what;
     const char *name;
     std::vector<uint8_t> bytes;
+    const char *says;  // errorText afterwards
   } cases[] = {
-      {"empty", "e.wav", {}},
-      {"truncated in the format record", "t.wav", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
-      {"\"data\" header past the end", "d.wav", tagAtEnd},
-      {"no \"fmt \"", "f.wav", noFmt},
-      {"no \"data\"", "n.wav", noData},
-      {"data length 0", "z.wav", zeroLength},
-      {"zero channels", "c.wav", withField(22, 0)},
-      {"three channels", "c3.wav", withField(22, 3)},
-      {"24-bit", "b.wav", withField(34, 24)},
-      {"rate 0", "r.wav", withRate(0)},
-      {"negative rate", "r2.wav", withRate(0x80000000u)},
-      {"random bytes", "x.wav", random},
-      {"random bytes as Ogg", "x.ogg", random},
-      {"Ogg cut after its first header", "h.ogg", brokenOgg},
-      {"Ogg with scrambled pages", "s.ogg", scrambledOgg},
+      {"empty", "e.wav", {}, "can't read file ( readFileToMemory ) "},
+      {"truncated in the format record", "t.wav", std::vector<uint8_t>(good.begin(), good.begin() + 30),
+       "no fmt chunk ( parseWave ) "},
+      {"\"data\" header past the end", "d.wav", tagAtEnd, "no sound data ( parseWave ) "},
+      {"no \"fmt \"", "f.wav", noFmt, "no fmt chunk ( parseWave ) "},
+      {"no \"data\"", "n.wav", noData, "no sound data ( parseWave ) "},
+      {"data length 0", "z.wav", zeroLength, "no sound data ( parseWave ) "},
+      {"zero channels", "c.wav", withField(22, 0), header},
+      {"three channels", "c3.wav", withField(22, 3), header},
+      {"24-bit", "b.wav", withField(34, 24), header},
+      {"rate 0", "r.wav", withRate(0), header},
+      {"negative rate", "r2.wav", withRate(0x80000000u), header},
+      {"random bytes", "x.wav", random, "no fmt chunk ( parseWave ) "},
+      {"random bytes as Ogg", "x.ogg", random, "not an Ogg Vorbis file ( loadOggSample ) "},
+      {"Ogg cut after its first header", "h.ogg", brokenOgg, "not an Ogg Vorbis file ( loadOggSample ) "},
+      {"Ogg with scrambled pages", "s.ogg", scrambledOgg, "not an Ogg Vorbis file ( loadOggSample ) "},
+      {"Ogg whose last page starts another stream", "2.ogg", secondStream,
+       "not an Ogg Vorbis file ( loadOggSample ) "},
   };
   for (const Case &c : cases) {
     KAudio a;
     EXPECT_FALSE(loadFile(a, c.name, c.bytes)) << c.what;
+    EXPECT_STREQ(a.errorText(), c.says) << c.what;
     a.playSample();
     EXPECT_FALSE(a.isPlaying()) << c.what;
   }
   KAudio a;
   EXPECT_FALSE(a.loadSample(tempPath("missing.wav").c_str(), 100, false, 1));
+  EXPECT_STREQ(a.errorText(), "can't read file ( readFileToMemory ) ");
   EXPECT_FALSE(a.loadSample(testing::TempDir().c_str(), 100, false, 1)) << "a folder";
+  EXPECT_STREQ(a.errorText(), "can't read file ( readFileToMemory ) ");
   EXPECT_FALSE(a.loadSample(nullptr, 100, false, 1));
+  EXPECT_STREQ(a.errorText(), "no file name ( loadSample ) ");
   EXPECT_EQ(0, render(1000).soundingFrames());
+  // A good load leaves no complaint behind.
+  EXPECT_TRUE(loadFile(a, "g.wav", good));
+  EXPECT_STREQ(a.errorText(), "");
 }
 
 TEST_F(KAudioLoad, AFailedLoadAfterAGoodOneSilencesTheOldSound) {

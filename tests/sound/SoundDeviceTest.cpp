@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "SoundFixtures.h"
+#include "sound/SoundOutputTesting.h"
 
 using namespace soundtest;
 using Clock = std::chrono::steady_clock;
@@ -48,6 +49,42 @@ TEST_F(SoundDevice, ALoopedSampleStopsOnTheDevicePathAndDestroyingItWhilePlaying
       EXPECT_FALSE(a.isPlaying());
     }
   }
+  remove(path.c_str());
+}
+
+// The fallbacks this machine hides: SDL_AUDIODRIVER names a driver that
+// fails, and then the dummy driver fails as well. A sound still ends when
+// it would have been heard, and not at once: something consumes it in real
+// time. The bounds are wide; a loaded machine may be slow to wake us.
+TEST_F(SoundDevice, WithoutAWorkingDriverASampleStillEndsInRealTime) {
+  struct Case {
+    const char *fallback;  // the driver the fallback asks for by name
+    const char *driver;    // what then plays
+  } cases[] = {{"dummy", "dummy"}, {"nosuchfallback", "silent"}};
+  std::string path = writeFile("fifth.wav", makeWave(WaveSpec(), dc16(8820, 2000)));
+  const char *old = getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+  for (const Case &c : cases) {
+    snd::testing::restartDevice(c.fallback);
+    ASSERT_NE(nullptr, snd::deviceDriver()) << c.fallback;
+    EXPECT_STREQ(c.driver, snd::deviceDriver());
+    KAudio a;
+    ASSERT_TRUE(a.loadSample(path.c_str(), 100, false, 1));
+    Clock::time_point start = Clock::now();
+    a.playSample();
+    EXPECT_TRUE(a.isPlaying());
+    while (a.isPlaying() && secondsSince(start) < 5.0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    double ended = secondsSince(start);
+    EXPECT_FALSE(a.isPlaying()) << c.driver;
+    EXPECT_GE(ended, 0.15) << c.driver;
+    EXPECT_LE(ended, 2.0) << c.driver;
+  }
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  snd::testing::restartDevice(nullptr);
   remove(path.c_str());
 }
 

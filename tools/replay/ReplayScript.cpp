@@ -1,5 +1,6 @@
 #include "ReplayScript.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -11,10 +12,24 @@ bool parseReplayScript(FILE *in, std::vector<ReplayFrame> &frames, std::string &
   bool more = true;
   while (more) {
     line.clear();
-    while ((ch = fgetc(in)) != EOF && ch != '\n') line += (char)ch;
+    bool nul = false;
+    while ((ch = fgetc(in)) != EOF && ch != '\n') {
+      nul = nul || ch == 0;
+      line += (char)ch;
+    }
     more = ch != EOF;
+    // A folder opens, then fails to read: not an empty script.
+    if (ferror(in)) {
+      error = std::string("cannot read: ") + strerror(errno);
+      return false;
+    }
     if (!more && line.empty()) break;
     number++;
+    // The numbers would end at the NUL and the rest of the line go unread.
+    if (nul) {
+      error = "line " + std::to_string(number) + ": NUL byte";
+      return false;
+    }
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
 

@@ -14,7 +14,8 @@ struct ReplayFrame {
   bool escape = false;
 };
 
-// False with a message naming the line when a line does not read.
+// False with a message naming the line when a line does not read (a NUL
+// byte anywhere in it included), or when the file cannot be read.
 bool parseReplayScript(FILE *in, std::vector<ReplayFrame> &frames, std::string &error);
 
 #endif
