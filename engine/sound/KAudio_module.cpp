@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ModuleCheck.h"
 #include "SoundOutput.h"
 
 namespace {
@@ -45,7 +46,7 @@ void toBigEndian16(uint8_t *data, int bytes) {
 // Every format is tried on every file, whatever its name says.
 DUH *loadAnyModule(const char *path) {
   DUH *duh = dumb_load_it(path);
-  if (!duh) duh = dumb_load_xm(path);
+  if (!duh && snd::moduleSizesFit(path)) duh = dumb_load_xm(path);
   if (!duh) duh = dumb_load_s3m(path);
   if (!duh) duh = dumb_load_mod(path);
   return duh;

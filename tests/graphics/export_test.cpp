@@ -6,8 +6,6 @@
 #include <climits>
 #include <cstdlib>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
 #include "GraphicsFixture.h"

@@ -166,10 +166,11 @@ int import(const Bytes &file, picimport::Importer **importer) {
 TEST(PictureImport, HostileAndDamagedFilesAreRefusedBeforeTheyCostAnything) {
   Bytes jpeg = jpegFile(16, 16, false);
   Bytes overflowingTable = jpeg;
-  size_t dht = findMarker(jpeg, 0xC4);
-  for (int i = 0; i < 16; i++) overflowingTable[dht + 5 + i] = 0xFF;  // 4080 codes in a table of 256
+  size_t dht = findMarker(jpeg, 0xC4), sos = findMarker(jpeg, 0xDA);
+  ASSERT_TRUE(dht && sos && sos + 6 < jpeg.size()) << "the fixture JPEG lacks its DHT or SOS segment";
+  for (int i = 0; i < 16; i++) overflowingTable.at(dht + 5 + i) = 0xFF;  // 4080 codes in a table of 256
   Bytes undefinedTable = jpeg;
-  undefinedTable[findMarker(jpeg, 0xDA) + 6] = 0x33;  // the scan asks for tables 3, never defined
+  undefinedTable.at(sos + 6) = 0x33;  // the scan asks for tables 3, never defined
   Bytes hugeJpeg = jpeg;
   size_t sof = findMarker(jpeg, 0xC0);
   hugeJpeg[sof + 5] = hugeJpeg[sof + 7] = 0xEA;  // 60000 by 60000

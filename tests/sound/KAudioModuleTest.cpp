@@ -158,6 +158,23 @@ TEST_F(KAudioModule, BadFilesAreRefusedAndLeaveNothingPlaying) {
       files.push_back({"cut_" + std::to_string(cut) + "_" + m.name,
                        std::vector<uint8_t>(m.bytes.begin(), m.bytes.begin() + (long)cut)});
   }
+  // The jingle's XM file with its first sample declaring 1 GB of data: the
+  // library would set that much memory aside (and fill it) before finding
+  // the file too short.
+  for (const modgen::ModuleFile &m : modgen::moduleSet()) {
+    if (m.name != "jingle.xm") continue;
+    std::vector<uint8_t> b = m.bytes;
+    auto le = [&b](size_t at, int n) {
+      uint32_t v = 0;
+      for (int i = n - 1; i >= 0; i--) v = v << 8 | b.at(at + i);
+      return v;
+    };
+    size_t pos = 60 + le(60, 4);
+    for (uint32_t p = le(70, 2); p > 0; p--) pos += le(pos, 4) + le(pos + 7, 2);
+    pos += le(pos, 4);  // the first instrument's header: its first sample's follows
+    b.at(pos + 3) = 0x40;
+    files.push_back({"huge_sample.xm", b});
+  }
   std::vector<std::string> paths = {testing::TempDir() + "quarvel_missing.it"};
   for (auto &f : files) paths.push_back(writeFile(f.first, f.second));
 

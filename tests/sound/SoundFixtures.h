@@ -17,6 +17,7 @@
 #include "KAudio.h"
 #include "sound/SoundOutput.h"
 #include "support/Files.h"
+#include "support/OggPages.h"
 
 namespace soundtest {
 
@@ -76,28 +77,6 @@ inline std::vector<uint8_t> ramp16(int frames, int step) {
   std::vector<int16_t> s(frames);
   for (int k = 0; k < frames; k++) s[k] = (int16_t)(step * k);
   return pcm16(s);
-}
-
-// Makes every Ogg page's checksum right again after a test changed the
-// page, so that the change reaches the decoder.
-inline void repairOggChecksums(std::vector<uint8_t> &b) {
-  uint32_t table[256];
-  for (uint32_t i = 0; i < 256; i++) {
-    uint32_t r = i << 24;
-    for (int k = 0; k < 8; k++) r = r & 0x80000000u ? (r << 1) ^ 0x04C11DB7u : r << 1;
-    table[i] = r;
-  }
-  size_t p = 0;
-  while (p + 27 <= b.size() && memcmp(&b[p], "OggS", 4) == 0) {
-    size_t segments = b[p + 26], length = 27 + segments;
-    for (size_t i = 0; i < segments && p + 27 + i < b.size(); i++) length += b[p + 27 + i];
-    if (p + length > b.size()) return;
-    memset(&b[p + 22], 0, 4);
-    uint32_t crc = 0;
-    for (size_t i = 0; i < length; i++) crc = (crc << 8) ^ table[((crc >> 24) ^ b[p + i]) & 0xFF];
-    for (int i = 0; i < 4; i++) b[p + 22 + i] = (uint8_t)(crc >> (8 * i));
-    p += length;
-  }
 }
 
 // CTest runs each test in a process of its own, side by side: the process

@@ -1,7 +1,7 @@
 // quarvel-fuzz-seeds OUTDIR: writes a small seed corpus for each fuzz
 // target into OUTDIR/NAME/, every file made here from nothing: pictures of
-// each accepted format, WAVE and Ogg Vorbis sounds, replay scripts and
-// best-score files. Small on purpose: the fuzzer grows them itself.
+// each accepted format, WAVE and Ogg Vorbis sounds, tracker modules, replay
+// scripts and best-score files. Small on purpose: the fuzzer grows them itself.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "ModGen.h"
 #include "SoundGen.h"
 
 namespace {
@@ -228,6 +229,10 @@ int main(int argc, char **argv) {
   ok &= write("sample_wave", "mono8.wav", wave(1, 8, 64));
   ok &= write("sample_wave", "stereo16.wav", wave(2, 16, 64));
   ok &= write("sample_ogg", "tone.ogg", ogg(2000));
+  ok &= write("stream_memory", "tone.ogg", ogg(6000));
+  // The jingle in each format (the example tune is too long to be a seed).
+  for (const modgen::ModuleFile &m : modgen::moduleSet())
+    if (m.ends) ok &= write("module_load", m.name, m.bytes);
   ok &= write("replay_script", "frames.txt", text("# title\n320 240 0\n\n300 300 1 SPACE\n-5 600 0 ESCAPE\n"));
   ok &= write("score_file", "scores.raw", scores(42, 3));
   ok &= write("score_file", "short.raw", Bytes{0, 0, 1});

@@ -1,0 +1,17 @@
+#ifndef MODULECHECK_H
+#define MODULECHECK_H
+
+// A look at a module file before the module library reads it. The library
+// takes the sample lengths a file declares on trust and sets aside (and
+// fills) that much memory before it finds the file too short: a damaged
+// 7 KB FastTracker 2 file made it take 2.5 GB.
+namespace snd {
+
+// False for a FastTracker 2 module whose declared sample data, or whose
+// pattern and instrument blocks, run past the end of the file. True for
+// anything else, which the library's own loaders judge.
+bool moduleSizesFit(const char *path);
+
+} // namespace snd
+
+#endif

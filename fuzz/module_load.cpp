@@ -1,0 +1,28 @@
+// Tracker modules from a file: the four loaders, tried in turn whatever the
+// bytes are, then a one-shot play rendered through the double buffer in pull
+// mode for a few buffers.
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "FuzzFiles.h"
+#include "KAudio.h"
+#include "sound/SoundOutput.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  snd::setPullMode(true);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  std::string path = fuzzInputFile(".it", data, size);
+  KAudio music;
+  if (music.loadModule(path.c_str())) {
+    music.playModule(false);
+    std::vector<int16_t> pcm(2 * 4096);
+    for (int i = 0; i < 4; i++) snd::render(pcm.data(), 4096);
+    music.stopModule();
+  }
+  remove(path.c_str());
+  return 0;
+}
