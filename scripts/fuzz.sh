@@ -6,6 +6,8 @@
 # New inputs that reach new code collect in build-fuzz/fuzz/corpus/NAME;
 # a crash leaves its input in build-fuzz/fuzz/crashes/ and fails the run.
 # Every crash found becomes a row in the ordinary tests.
+# FUZZ_SEED fixes the fuzzer's random seed (the test command sets it, so that
+# its short run tries the same inputs each time); unset, every run differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -35,7 +37,7 @@ status=0
 for name in "${names[@]}"; do
   mkdir -p "$dir/corpus/$name" "$dir/seeds/$name"
   echo "== fuzz_$name: ${seconds}s =="
-  if ! "$dir/fuzz_$name" "$dir/corpus/$name" "$dir/seeds/$name" -max_total_time="$seconds" \
+  if ! "$dir/fuzz_$name" "$dir/corpus/$name" "$dir/seeds/$name" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/crashes/$name-" \
       >"$dir/$name.log" 2>&1; then
     echo "fuzz_$name FAILED: see $dir/$name.log"
