@@ -18,7 +18,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DQUARVEL_FUZZ=ON -DQUARVEL_BUILD_GAME=OFF >/dev/null
 cmake --build build-fuzz
 
-dir=build-fuzz/fuzz
+dir=$root/build-fuzz/fuzz
 mkdir -p "$dir/crashes"
 if [ $# -gt 0 ]; then
   names=("$@")
@@ -37,9 +37,11 @@ status=0
 for name in "${names[@]}"; do
   mkdir -p "$dir/corpus/$name" "$dir/seeds/$name"
   echo "== fuzz_$name: ${seconds}s =="
-  if ! "$dir/fuzz_$name" "$dir/corpus/$name" "$dir/seeds/$name" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" \
-      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/crashes/$name-" \
-      >"$dir/$name.log" 2>&1; then
+  # From inside the build folder: the module library leaves a note file
+  # (dupentry.txt) in the working folder when it meets odd IT files.
+  if ! (cd "$dir" && "$dir/fuzz_$name" "$dir/corpus/$name" "$dir/seeds/$name" -max_total_time="$seconds" \
+      -seed="${FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$dir/crashes/$name-") >"$dir/$name.log" 2>&1; then
     echo "fuzz_$name FAILED: see $dir/$name.log"
     tail -n 40 "$dir/$name.log"
     status=1
