@@ -83,6 +83,8 @@ private:
   int slotOf(const snd::Channel *channel) const;
 
   long readFileToMemory(const char *path);
+  // A 16-bit PCM format record of the object's own making.
+  static void fillFormatRecord(KAudioFormat &record, int channels, int32_t rate);
   uint8_t *makeSoundHandle(int channels, uint32_t rate, int bits, uint32_t bytes, int index);
 
   // A sound that a load reads and decodes outside the output lock, before

@@ -91,6 +91,17 @@ void KAudio::freeMemoryImage() {
   _memSize = 0;
 }
 
+void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) {
+  memset(&record, 0, sizeof record);
+  record.formatTag = 1;
+  record.channels = (int16_t)channels;
+  record.samplesPerSec = rate;
+  record.avgBytesPerSec = rate * channels * 2;
+  record.blockAlign = (int16_t)(channels * 2);
+  record.bitsPerSample = 16;
+  record.recordSize = 20;
+}
+
 void KAudio::unload() {
   disposeChannels();
   releaseModule();

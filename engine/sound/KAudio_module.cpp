@@ -85,14 +85,7 @@ bool KAudio::loadModule(const char *path) {
     return false;
   }
 
-  memset(&_formatRecord, 0, sizeof _formatRecord);
-  _formatRecord.formatTag = 1;
-  _formatRecord.channels = kChannels;
-  _formatRecord.samplesPerSec = kRate;
-  _formatRecord.avgBytesPerSec = kRate * kChannels * 2;
-  _formatRecord.blockAlign = kChannels * 2;
-  _formatRecord.bitsPerSample = 16;
-  _formatRecord.recordSize = 20;
+  fillFormatRecord(_formatRecord, kChannels, kRate);
   _memPos = 0;
   _format = &_formatRecord;
 

@@ -100,14 +100,7 @@ bool KAudio::openStream() {
   vorbis_info *info = ok ? ov_info(&_vorbisFile, -1) : nullptr;
   if (ok) _vorbisOpen = true;
   if (info) {
-    memset(&_formatRecord, 0, sizeof _formatRecord);
-    _formatRecord.formatTag = 1;
-    _formatRecord.channels = (int16_t)info->channels;
-    _formatRecord.samplesPerSec = (int32_t)info->rate;
-    _formatRecord.bitsPerSample = 16;
-    _formatRecord.blockAlign = (int16_t)(_formatRecord.channels * 2);
-    _formatRecord.avgBytesPerSec = _formatRecord.samplesPerSec * _formatRecord.channels * 2;
-    _formatRecord.recordSize = 20;
+    fillFormatRecord(_formatRecord, info->channels, (int32_t)info->rate);
     _format = &_formatRecord;
     // The decoder's read position stays where the open left it: vorbisfile
     // keeps its own copy of it and skips seeks to where it thinks it is.
