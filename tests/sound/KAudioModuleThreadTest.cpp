@@ -19,15 +19,7 @@ class KAudioModuleThreads : public PullMode {};
 TEST_F(KAudioModuleThreads, OperationsRacingTheRefillsStaySafe) {
   const std::string files[] = {modulePath("jingle.it"), modulePath("jingle.xm"), modulePath("jingle.s3m"),
                                modulePath("jingle.mod")};
-  std::atomic<bool> done(false);
-  std::atomic<long> rendered(0);
-  std::thread output([&] {
-    std::vector<int16_t> buffer(2 * snd::kDeviceFrames);
-    while (!done.load()) {
-      snd::render(buffer.data(), snd::kDeviceFrames);
-      rendered++;
-    }
-  });
+  RenderingThread output;
 
   std::mt19937 gen(5);
   std::unique_ptr<KAudio> music[3];
@@ -68,9 +60,7 @@ TEST_F(KAudioModuleThreads, OperationsRacingTheRefillsStaySafe) {
   EXPECT_FALSE(last->isPlaying()) << "the jingle reached its end";
 
   for (auto &a : music) a.reset();
-  done = true;
-  output.join();
-  EXPECT_GT(rendered.load(), 0);
+  EXPECT_GT(output.stop(), 0);
   EXPECT_EQ(0, render(2048).soundingFrames()) << "every object is gone, so is its music";
 }
 

@@ -19,15 +19,7 @@ TEST_F(KAudioStreamThreads, OperationsRacingTheRefillsStaySafe) {
   const std::vector<uint8_t> shortStream = makeStream(0.1);
   std::string file = writeFile("race.ogg", shortStream);
 
-  std::atomic<bool> done(false);
-  std::atomic<long> rendered(0);
-  std::thread output([&] {
-    std::vector<int16_t> buffer(2 * snd::kDeviceFrames);
-    while (!done.load()) {
-      snd::render(buffer.data(), snd::kDeviceFrames);
-      rendered++;
-    }
-  });
+  RenderingThread output;
 
   std::mt19937 gen(13);
   std::unique_ptr<KAudio> streams[3];
@@ -72,9 +64,7 @@ TEST_F(KAudioStreamThreads, OperationsRacingTheRefillsStaySafe) {
     if (i % 300 == 0) std::this_thread::yield();
   }
   for (auto &a : streams) a.reset();
-  done = true;
-  output.join();
-  EXPECT_GT(rendered.load(), 0);
+  EXPECT_GT(output.stop(), 0);
   EXPECT_GT(observedPlaying, 0);
   EXPECT_EQ(0, render(3000).soundingFrames()) << "every object is gone, so is its sound";
   remove(file.c_str());

@@ -19,15 +19,7 @@ TEST_F(KAudioThreads, OperationsRacingTheCallbacksStaySafe) {
   std::string shortLoop = writeFile("short.wav", makeWave(WaveSpec(), dc16(7, 3000)));
   std::string longer = writeFile("long.wav", makeWave(WaveSpec(), dc16(300, -3000)));
 
-  std::atomic<bool> done(false);
-  std::atomic<long> rendered(0);
-  std::thread output([&] {
-    std::vector<int16_t> buffer(2 * snd::kDeviceFrames);
-    while (!done.load()) {
-      snd::render(buffer.data(), snd::kDeviceFrames);
-      rendered++;
-    }
-  });
+  RenderingThread output;
 
   std::mt19937 gen(11);
   std::unique_ptr<KAudio> sounds[4];
@@ -70,9 +62,7 @@ TEST_F(KAudioThreads, OperationsRacingTheCallbacksStaySafe) {
     if (i % 500 == 0) std::this_thread::yield();
   }
   for (auto &a : sounds) a.reset();
-  done = true;
-  output.join();
-  EXPECT_GT(rendered.load(), 0);
+  EXPECT_GT(output.stop(), 0);
   EXPECT_GT(observedPlaying, 0);
   EXPECT_EQ(0, render(1000).soundingFrames()) << "every object is gone, so is its sound";
   remove(shortLoop.c_str());

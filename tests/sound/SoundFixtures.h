@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KAudio.h"
@@ -140,6 +142,32 @@ protected:
   }
 };
 
+
+// The output's thread as a device drives it, in pull mode: it mixes buffer
+// after buffer while the test thread works on sound objects, until stop().
+class RenderingThread {
+public:
+  RenderingThread()
+      : _thread([this] {
+          std::vector<int16_t> buffer(2 * snd::kDeviceFrames);
+          while (!_done.load()) {
+            snd::render(buffer.data(), snd::kDeviceFrames);
+            _rendered++;
+          }
+        }) {}
+  ~RenderingThread() { stop(); }
+  // Ends the thread; how many buffers it mixed.
+  long stop() {
+    _done = true;
+    if (_thread.joinable()) _thread.join();
+    return _rendered.load();
+  }
+
+private:
+  std::atomic<bool> _done{false};
+  std::atomic<long> _rendered{0};
+  std::thread _thread;
+};
 } // namespace soundtest
 
 #endif
