@@ -37,14 +37,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 # The fuzz targets, a short fixed budget each and a fixed seed, so that a
 # reader that regresses on hostile input shows here; scripts/fuzz.sh runs
-# them longer. Two targets are left to those longer runs for now, as they
-# find faults inside libraries within seconds: stream_memory, a setup header
-# with one codebook's code lengths damaged, on which Debian 12's libvorbis
-# divides by zero in its first ov_read (sample loads share that decoder);
-# module_load, damaged FastTracker 2 songs whose first run-through inside
-# the module library takes minutes.
+# them longer. module_load is left to those longer runs for now: within
+# seconds it finds damaged FastTracker 2 songs whose first run-through
+# inside the module library takes minutes.
 echo "== fuzz targets (libFuzzer, address, undefined) =="
-FUZZ_SEED=1 ./scripts/fuzz.sh 10 picture_import sample_wave sample_ogg replay_script score_file || status=1
+FUZZ_SEED=1 ./scripts/fuzz.sh 10 picture_import sample_wave sample_ogg stream_memory replay_script score_file || status=1
 echo "== sanitizer build (address, undefined) =="
 ctest --test-dir build-asan --output-on-failure -j2 --timeout 300 || status=1
 echo "== thread sanitizer build (sound) =="

@@ -96,7 +96,9 @@ void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) 
   record.formatTag = 1;
   record.channels = (int16_t)channels;
   record.samplesPerSec = rate;
-  record.avgBytesPerSec = rate * channels * 2;
+  // Worked wide: a damaged file may declare any rate; the format check
+  // of the sound header refuses what cannot play.
+  record.avgBytesPerSec = (int32_t)((int64_t)rate * channels * 2);
   record.blockAlign = (int16_t)(channels * 2);
   record.bitsPerSample = 16;
   record.recordSize = 20;

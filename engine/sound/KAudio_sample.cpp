@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "SoundOutput.h"
+#include "VorbisCheck.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ long parseWave(uint8_t *image, uint32_t size, KAudioFormat **format, uint8_t **d
 
 // vorbisfile over a file; it closes the file once it has taken it.
 bool openVorbis(const char *path, OggVorbis_File *vf) {
+  if (!snd::vorbisFileSetupsSafe(path)) return false;
   FILE *f = fopen(path, "rb");
   if (!f) return false;
   if (ov_open(f, vf, nullptr, 0) < 0) {

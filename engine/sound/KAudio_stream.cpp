@@ -20,6 +20,7 @@
 
 #include "MemorySource.h"
 #include "SoundOutput.h"
+#include "VorbisCheck.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ long KAudio::copyToMemory(const void *data, long size) {
 // make the channel and the two buffers, prefill them. A failure leaves the
 // object empty (no decoder, no image, no channel), so that it ignores plays.
 bool KAudio::openStream() {
-  bool ok = ov_open_callbacks(this, &_vorbisFile, nullptr, 0, _memCallbacks) == 0;
+  bool ok = snd::vorbisSetupsSafe(_memData, _memSize) &&
+            ov_open_callbacks(this, &_vorbisFile, nullptr, 0, _memCallbacks) == 0;
   // A refused open has already been cleared by vorbisfile.
   vorbis_info *info = ok ? ov_info(&_vorbisFile, -1) : nullptr;
   if (ok) _vorbisOpen = true;

@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -164,21 +165,46 @@ TEST_F(KAudioStream, FilesThatAreNotOggVorbisAreRefused) {
   for (uint8_t &b : noise) b = (uint8_t)gen();
   std::vector<uint8_t> wave = makeWave(WaveSpec(), dc16(4000, 1000));
   std::vector<uint8_t> headerOnly(ogg().begin(), ogg().begin() + 40);
+  // Damaged setup headers, which the decoder takes and then divides by zero
+  // on: the first codebook (8 entries of 1 value, code lengths one by one
+  // from bit 2 of its byte 16) made of no values, with codes made shorter
+  // (more codes than can be told apart) and longer (patterns that mean
+  // nothing). Each page checksum is made right again.
+  const std::vector<uint8_t> &good = ogg();
+  const uint8_t setupStart[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+  size_t setup = std::search(good.begin(), good.end(), setupStart, setupStart + 7) - good.begin();
+  ASSERT_LT(setup + 20, good.size());
+  ASSERT_EQ(1, good[setup + 11] | good[setup + 12] << 8) << "the encoder's first codebook changed";
+  ASSERT_EQ(0, good[setup + 16] & 3) << "the encoder's first codebook changed";
+  auto damaged = [&](size_t at, std::vector<uint8_t> values) {
+    std::vector<uint8_t> b = good;
+    for (size_t i = 0; i < values.size(); i++) b[setup + at + i] = values[i];
+    repairOggChecksums(b);
+    return b;
+  };
   struct Case {
     const char *name;
     std::string path;
+    bool damagedSetup = false;  // refused by sample loads too
   } cases[] = {
       {"random bytes", writeFile("noise.ogg", noise)},
       {"empty file", writeFile("empty.ogg", {})},
       {"missing file", tempPath("missing.ogg")},
       {"WAVE file", writeFile("tone.wav", wave)},
       {"cut after 40 bytes", writeFile("cut.ogg", headerOnly)},
+      {"codebook of no values", writeFile("nodim.ogg", damaged(11, {0, 0})), true},
+      {"codes too short", writeFile("overfull.ogg", damaged(17, {0, 0})), true},
+      {"codes too long", writeFile("underfull.ogg", damaged(17, {0xFF, 0xFF})), true},
   };
   for (const Case &c : cases) {
     KAudio a;
     EXPECT_FALSE(a.loadStream(c.path.c_str())) << c.name;
     a.playStream(true);
     EXPECT_FALSE(a.isPlaying()) << c.name;
+    if (c.damagedSetup) {
+      KAudio sample;
+      EXPECT_FALSE(sample.loadSample(c.path.c_str(), 100, false, 1)) << c.name;
+    }
     std::vector<uint8_t> bytes = readFile(c.path);
     if (!bytes.empty()) {
       EXPECT_FALSE(a.loadStreamFromMemory(bytes.data(), (long)bytes.size())) << c.name;
