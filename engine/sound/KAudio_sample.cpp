@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SoundFiles.h"
 #include "SoundOutput.h"
 #include "VorbisCheck.h"
 
@@ -24,28 +25,6 @@ uint32_t le32(const uint8_t *p) {
 }
 
 void setError(char *text, const char *message) { snprintf(text, 256, "%s", message); }
-
-// The whole file in a new malloc'd block; null (and size 0) when it cannot
-// be opened, is empty, is a folder or does not fit 32 bits.
-uint8_t *readWholeFile(const char *path, uint32_t *size) {
-  *size = 0;
-  FILE *f = fopen(path, "rb");
-  if (!f) return nullptr;
-  long length = -1;
-  if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
-  uint8_t *image = nullptr;
-  if (length > 0 && length <= INT32_MAX && fseek(f, 0, SEEK_SET) == 0) {
-    image = (uint8_t *)malloc((size_t)length);
-    // A short read would leave part of the image unset.
-    if (image && fread(image, 1, (size_t)length, f) != (size_t)length) {
-      free(image);
-      image = nullptr;
-    }
-  }
-  fclose(f);
-  if (image) *size = (uint32_t)length;
-  return image;
-}
 
 // The file is searched for its "data" and "fmt " tags, not walked chunk by
 // chunk: files in the wild with odd chunk layouts load as they always did.
@@ -165,7 +144,7 @@ bool KAudio::loadSample(const char *path, long volume, bool loop, short channels
 
 bool KAudio::prepareWave(const char *path, PreparedSound &out) {
   uint32_t size = 0;
-  uint8_t *image = readWholeFile(path, &size);
+  uint8_t *image = snd::readWholeFile(path, &size);
   if (!image) {
     setError(out.errorText, "can't read file ( readFileToMemory ) ");
     return false;
@@ -257,7 +236,7 @@ uint8_t *KAudio::prepareSoundHandle(PreparedSound &out, int channels, uint32_t r
 
 long KAudio::readFileToMemory(const char *path) {
   uint32_t size = 0;
-  uint8_t *image = readWholeFile(path, &size);
+  uint8_t *image = snd::readWholeFile(path, &size);
   if (!image) return 0;
   freeMemoryImage();
   _bufferData[0] = nullptr;

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "MemorySource.h"
+#include "SoundFiles.h"
 #include "SoundOutput.h"
 #include "VorbisCheck.h"
 
@@ -29,25 +30,6 @@ const uint32_t kStreamBufferBytes = 4096;
 
 snd::Command command(uint16_t code, intptr_t param2 = 0) { return snd::Command{code, 0, param2}; }
 
-// The whole file in a new block (free() it), or null when it cannot be
-// opened, is empty, is too large for the image's 32-bit size or cannot be
-// read whole.
-uint8_t *readWholeFile(const char *path, uint32_t *size) {
-  FILE *f = fopen(path, "rb");
-  if (!f) return nullptr;
-  long length = -1;
-  if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
-  uint8_t *bytes = nullptr;
-  if (length > 0 && length <= INT32_MAX && fseek(f, 0, SEEK_SET) == 0) bytes = (uint8_t *)malloc((size_t)length);
-  if (bytes && fread(bytes, 1, (size_t)length, f) != (size_t)length) {
-    free(bytes);
-    bytes = nullptr;
-  }
-  fclose(f);
-  if (bytes) *size = (uint32_t)length;
-  return bytes;
-}
-
 } // namespace
 
 const ov_callbacks KAudio::_memCallbacks = {memRead, memSeek, memClose, memTell};
@@ -56,7 +38,7 @@ const ov_callbacks KAudio::_memCallbacks = {memRead, memSeek, memClose, memTell}
 
 bool KAudio::loadStream(const char *path) {
   uint32_t size = 0;
-  uint8_t *image = path ? readWholeFile(path, &size) : nullptr;
+  uint8_t *image = snd::readWholeFile(path, &size);
   snd::OutputLock lock;
   snprintf(_fileName, sizeof _fileName, "%s", path ? path : "");
   _kind = kindStream;

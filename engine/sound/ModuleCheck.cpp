@@ -6,22 +6,22 @@
 #include "ModuleCheck.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+
+#include "SoundFiles.h"
 
 namespace snd {
 
 namespace {
 
-uint32_t le(const std::vector<uint8_t> &b, uint64_t at, int bytes) {
+uint32_t le(const uint8_t *b, uint64_t at, int bytes) {
   uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; i--) v = v << 8 | b[at + i];
   return v;
 }
 
-bool xmSizesFit(const std::vector<uint8_t> &b) {
-  const uint64_t size = b.size();
+bool xmSizesFit(const uint8_t *b, uint64_t size) {
   if (size < 80) return false;
   uint64_t patterns = le(b, 70, 2), instruments = le(b, 72, 2);
   uint64_t pos = 60 + (uint64_t)le(b, 60, 4);
@@ -52,22 +52,13 @@ bool xmSizesFit(const std::vector<uint8_t> &b) {
 } // namespace
 
 bool moduleSizesFit(const char *path) {
-  FILE *f = path ? fopen(path, "rb") : nullptr;
-  if (!f) return true;  // the loaders report it
+  uint32_t size = 0;
+  uint8_t *bytes = readWholeFile(path, &size);
+  if (!bytes) return true;  // the loaders report it
   static const char kXm[] = "Extended Module: ";
-  char signature[sizeof kXm - 1];
-  bool xm = fread(signature, 1, sizeof signature, f) == sizeof signature &&
-            memcmp(signature, kXm, sizeof signature) == 0;
-  std::vector<uint8_t> bytes;
-  if (xm && fseek(f, 0, SEEK_END) == 0) {
-    long size = ftell(f);
-    if (size > 0 && fseek(f, 0, SEEK_SET) == 0) {
-      bytes.resize((size_t)size);
-      if (fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
-    }
-  }
-  fclose(f);
-  return !xm || xmSizesFit(bytes);
+  bool fits = size < sizeof kXm - 1 || memcmp(bytes, kXm, sizeof kXm - 1) != 0 || xmSizesFit(bytes, size);
+  free(bytes);
+  return fits;
 }
 
 } // namespace snd

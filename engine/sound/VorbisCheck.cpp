@@ -9,13 +9,14 @@
 // decoder is left to judge.
 #include "VorbisCheck.h"
 
+#include "SoundFiles.h"
+
 #include <ogg/ogg.h>
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <vector>
 
 namespace snd {
 
@@ -173,14 +174,12 @@ bool vorbisSetupsSafe(const uint8_t *data, size_t size) {
 }
 
 bool vorbisFileSetupsSafe(const char *path) {
-  FILE *f = path ? fopen(path, "rb") : nullptr;
-  if (!f) return true;  // the decoder reports it
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  fclose(f);
-  return vorbisSetupsSafe(bytes.data(), bytes.size());
+  uint32_t size = 0;
+  uint8_t *bytes = readWholeFile(path, &size);
+  if (!bytes) return true;  // the decoder reports it
+  bool safe = vorbisSetupsSafe(bytes, size);
+  free(bytes);
+  return safe;
 }
 
 } // namespace snd
