@@ -14,6 +14,7 @@
 #include "KAudio.h"
 #include "ModGen.h"
 #include "sound/SoundOutput.h"
+#include "support/Files.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -22,11 +23,7 @@ namespace {
 std::string writeTune() {
   std::string path = "/tmp/quarvel_bench_tune.xm";
   std::vector<uint8_t> bytes = modgen::writeXm(modgen::tune());
-  FILE *f = fopen(path.c_str(), "wb");
-  if (f) {
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-  }
+  writeFileAt(path, bytes);
   return path;
 }
 

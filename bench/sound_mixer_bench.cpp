@@ -14,6 +14,7 @@
 
 #include "KAudio.h"
 #include "sound/SoundOutput.h"
+#include "support/Files.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -37,11 +38,7 @@ std::string writeTone(const char *name, uint32_t rate) {
     put((uint16_t)(int16_t)(-1000 - (k * 53) % 2000), 2);
   }
   std::string path = std::string("/tmp/quarvel_bench_") + name;
-  FILE *f = fopen(path.c_str(), "wb");
-  if (f) {
-    fwrite(b.data(), 1, b.size(), f);
-    fclose(f);
-  }
+  writeFileAt(path, b);
   return path;
 }
 

@@ -18,6 +18,7 @@
 
 #include "KAudio.h"
 #include "sound/SoundOutput.h"
+#include "support/Files.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -36,17 +37,6 @@ double threadSeconds() {
 long heldBytes() {
   struct mallinfo2 m = mallinfo2();
   return (long)(m.uordblks + m.hblkhd);
-}
-
-std::vector<uint8_t> readWhole(const char *path) {
-  std::vector<uint8_t> bytes;
-  FILE *f = fopen(path, "rb");
-  if (!f) return bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  fclose(f);
-  return bytes;
 }
 
 } // namespace
@@ -69,7 +59,7 @@ int main(int argc, char **argv) {
     if (n > 0) pcmBytes += n;
   double plain = since(start);
   ov_clear(&vf);
-  std::vector<uint8_t> file = readWhole(path);
+  std::vector<uint8_t> file = readFile(path);
   printf("stream: %s, %.1f s, %d channels at %ld Hz, %zu bytes\n", path, seconds, channels, rate, file.size());
   printf("decode, vorbisfile alone: %.1f ms, %.0f x real time\n", plain * 1000, seconds / plain);
 
