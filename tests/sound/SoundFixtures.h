@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -153,6 +154,10 @@ public:
           while (!_done.load()) {
             snd::render(buffer.data(), snd::kDeviceFrames);
             _rendered++;
+            // A device waits between buffers; without a pause this thread
+            // takes the output lock again at once and, under a sanitizer's
+            // unfair locks, can starve the test thread for minutes.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
           }
         }) {}
   ~RenderingThread() { stop(); }
