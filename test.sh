@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 
-./scripts/setup.sh build
+./scripts/setup.sh build -DQUARVEL_BUILD_GAME=ON -DQUARVEL_BUILD_TESTS=ON -DQUARVEL_BUILD_EXAMPLES=ON -DQUARVEL_BUILD_BENCH=ON
 # AddressSanitizer + UndefinedBehaviorSanitizer over the engine and its tests.
 ./scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=address -DQUARVEL_BUILD_GAME=OFF
 # ThreadSanitizer over the sound tests only: the output thread races the
