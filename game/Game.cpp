@@ -26,12 +26,12 @@ static KAudio *loadSound(const char *name) {
   return sound;
 }
 
-bool openGame(uint32_t (*seedSource)()) {
+bool openGame(uint32_t (*seedSource)(), bool windowed) {
   KMiscTools::setFileSource(true);
   gameWindow = KVyk::createKWindow(K_OPENGL, false);
   // The frame loop needs a display and a drawing context: without them
   // there is nothing to run.
-  if (!gameWindow->createGameWindow(640, 480, 16, false, "Quarvel")) return false;
+  if (!gameWindow->createGameWindow(640, 480, 16, windowed, "Quarvel")) return false;
   gameWindow->setMaxFrameRate(75);
 
   gHighscore = 0;

@@ -29,9 +29,10 @@ extern const char *const kPublisherPage;
 
 // Start-up up to the first title screen. The seed source is read where the
 // random generator is seeded (the clock for the game, a fixed number for
-// tools). False when the window could not be opened; the engine has already
-// said why.
-bool openGame(uint32_t (*seedSource)());
+// tools). Windowed, the game plays in a 640 by 480 window and leaves the
+// display's mode alone; otherwise it takes the whole screen. False when the
+// window could not be opened; the engine has already said why.
+bool openGame(uint32_t (*seedSource)(), bool windowed = false);
 // One frame: draw everything back to front, advance the game one step and
 // present the frame.
 void gameFrame();
@@ -105,7 +106,8 @@ std::string playerDataFolder();
 // the player's data folder for an installed copy (then *inPlayerFolder is
 // set); empty when there is none.
 std::string scoresFilePath(bool *inPlayerFolder = nullptr);
-// Creates the folders the file will go into; false when they cannot be made.
+// Creates the folders the file will go into; false when they cannot be made,
+// with errno saying why.
 bool makeScoresFolder(const std::string &file);
 
 #endif

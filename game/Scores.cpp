@@ -1,6 +1,11 @@
 // The score digits on the panel and the best-score file "scores.raw":
 // best score then run count, each 32-bit big-endian. Where the file lives is
 // ScoreLocation.cpp's business.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -57,9 +62,22 @@ static void holdRunCount() {
   if (prefs.runCount > 10) prefs.runCount = 10;
 }
 
+// Opens the file for reading only when it is a regular file. Anything else
+// in its place (a FIFO would block the start until someone writes to it, a
+// device could be anything) is passed over like a missing file.
+static FILE *openRegularFile(const std::string &path) {
+  if (path.empty()) return nullptr;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  FILE *f = nullptr;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
+}
+
 void loadScores() {
-  std::string path = scoresFilePath();
-  FILE *f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
+  FILE *f = openRegularFile(scoresFilePath());
   if (!f) {
     prefs.highscore = 0;
     prefs.runCount = 0;
@@ -78,24 +96,62 @@ void loadScores() {
   fclose(f);
 }
 
+// The one line a player gets when the best score is lost.
+static void sayNotSaved(const std::string &path, const char *why) {
+  if (path.empty())
+    fprintf(stderr, "Quarvel: the best score cannot be saved: %s.\n", why);
+  else
+    fprintf(stderr, "Quarvel: the best score cannot be saved in %s: %s.\n", path.c_str(), why);
+}
+
+// Writes the 8 bytes into a new file beside `path` and renames it over the
+// file, so a full disk or a crash halfway never costs the stored best score.
+// The new file is made fresh under a name nobody can foresee (mkstemp makes
+// it with O_EXCL), so a link planted beside the file is never followed and
+// never truncates what it points at. On failure errno says why.
+static bool replaceFile(const std::string &path, const uint8_t *bytes, size_t size) {
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(&temp[0]);
+  if (fd < 0) return false;
+  // mkstemp makes the file private; the best score is as readable as any
+  // file the player makes.
+  mode_t mask = umask(0);
+  umask(mask);
+  bool ok = fchmod(fd, 0666 & ~mask) == 0 && write(fd, bytes, size) == (ssize_t)size;
+  int why = ok ? 0 : (errno ? errno : ENOSPC);  // a short write sets no errno
+  if (close(fd) != 0 && ok) ok = false, why = errno;
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false, why = errno;
+  if (ok) return true;
+  unlink(temp.c_str());
+  errno = why;
+  return false;
+}
+
 void saveScores() {
   prefs.runCount++;
   bool inPlayerFolder;
   std::string path = scoresFilePath(&inPlayerFolder);
+  if (path.empty()) {
+    sayNotSaved(path, "there is no home folder to keep it in");
+    return;
+  }
   // The player's data folder is made when the file is first saved.
-  if (path.empty() || (inPlayerFolder && !makeScoresFolder(path))) return;
-  // Written beside the file and renamed over it, so a full disk or a crash
-  // halfway never costs the stored best score.
-  std::string temp = path + ".new";
-  FILE *f = fopen(temp.c_str(), "wb");
-  if (!f) return;
+  if (inPlayerFolder && !makeScoresFolder(path)) {
+    sayNotSaved(path, strerror(errno));
+    return;
+  }
+  // Something other than a file in its place is the player's, not ours to
+  // replace.
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    sayNotSaved(path, "something other than a file is in its place");
+    return;
+  }
   prefs.highscore = gHighscore;
   holdRunCount();
   uint8_t bytes[8];
   putBigEndian(bytes, prefs.highscore);
   putBigEndian(bytes + 4, prefs.runCount);
-  bool ok = fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
-  ok = fflush(f) == 0 && ok;
-  ok = fclose(f) == 0 && ok;
-  if (!ok || rename(temp.c_str(), path.c_str()) != 0) remove(temp.c_str());
+  errno = 0;
+  if (!replaceFile(path, bytes, sizeof bytes)) sayNotSaved(path, strerror(errno));
 }

@@ -1,9 +1,62 @@
-// Quarvel: start-up, the frame loop and shut-down.
+// Quarvel: the command line, start-up, the frame loop and shut-down.
+#include <cstdio>
+#include <cstring>
+
 #include "Game.h"
 #include "KMiscTools.h"
 
-int main() {
-  if (!openGame(KMiscTools::getMilliseconds)) {
+namespace {
+
+const char kUsage[] =
+    "Usage: quarvel [--windowed]\n"
+    "       quarvel --help | --version\n"
+    "A brick-breaking arcade game. Without an option it takes the whole screen\n"
+    "at 640x480.\n"
+    "\n"
+    "  --windowed   play in a 640x480 window and leave the screen's mode alone\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Move the mouse to move the bat; the mouse button or the space bar starts a\n"
+    "game; Escape on the title screen quits, as do Super+Q and the window's\n"
+    "close button. See quarvel(6) for where the best score is kept.\n";
+
+enum class Start { Play, Exit, Refused };
+
+// Reads the options in order: the first --help or --version answers and
+// ends the run, anything unknown refuses the whole command line, as a typo
+// must never start a full-screen game the player did not ask for.
+Start readCommandLine(int argc, char **argv, bool *windowed) {
+  for (int i = 1; i < argc; i++) {
+    const char *arg = argv[i];
+    if (strcmp(arg, "--windowed") == 0) {
+      *windowed = true;
+    } else if (strcmp(arg, "--help") == 0) {
+      fputs(kUsage, stdout);
+      return Start::Exit;
+    } else if (strcmp(arg, "--version") == 0) {
+      printf("quarvel %s\n", QUARVEL_VERSION);
+      return Start::Exit;
+    } else {
+      fprintf(stderr, "quarvel: %s '%s' (try quarvel --help)\n",
+              arg[0] == '-' ? "unknown option" : "unexpected argument", arg);
+      return Start::Refused;
+    }
+  }
+  return Start::Play;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  bool windowed = false;
+  switch (readCommandLine(argc, argv, &windowed)) {
+    case Start::Play: break;
+    case Start::Exit: return 0;
+    case Start::Refused: return 2;
+  }
+
+  if (!openGame(KMiscTools::getMilliseconds, windowed)) {
     releaseGame();
     return 1;
   }

@@ -93,6 +93,10 @@ bool KWindowGL::createGameWindow(short width, short height, short depth, bool wi
   _windowDepth = depth;
 
   KMiscTools::initMiscTools();
+  // Without a desktop nothing below can work, and each step would report
+  // its own failure (no OpenGL, no window) for what is one missing display,
+  // already named by the window system's line on standard error.
+  if (!ws::videoAvailable()) return false;
 
   int modeDepth = 0;
   if (!ws::displayDepth(&modeDepth)) {

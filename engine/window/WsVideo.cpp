@@ -10,6 +10,32 @@ namespace ws {
 namespace {
 bool gTried = false;
 bool gVideo = false;
+
+bool named(const char *value) { return value && value[0]; }
+
+// One line that names what is missing: the variable that is empty or the
+// display that did not answer. Whatever fails after this (the drawing
+// context, the window) fails only for want of a desktop, so it is the whole
+// story.
+void sayNoDesktop() {
+  const char *driver = getenv("SDL_VIDEODRIVER");
+  const char *x11 = getenv("DISPLAY");
+  const char *wayland = getenv("WAYLAND_DISPLAY");
+  const char *need = "Quarvel: a graphical desktop is needed";
+  if (named(driver))
+    fprintf(stderr, "%s, and the video driver \"%s\" named by SDL_VIDEODRIVER cannot open one (%s).\n", need,
+            driver, SDL_GetError());
+  else if (!named(x11) && !named(wayland))
+    fprintf(stderr, "%s, and none is named: DISPLAY and WAYLAND_DISPLAY are empty.\n", need);
+  else if (named(x11) && named(wayland))
+    fprintf(stderr, "%s, and neither the Wayland display \"%s\" (WAYLAND_DISPLAY) nor the X display \"%s\" (DISPLAY) can be opened.\n",
+            need, wayland, x11);
+  else if (named(wayland))
+    fprintf(stderr, "%s, and the Wayland display \"%s\" named by WAYLAND_DISPLAY cannot be opened (DISPLAY is empty).\n",
+            need, wayland);
+  else
+    fprintf(stderr, "%s, and the X display \"%s\" named by DISPLAY cannot be opened.\n", need, x11);
+}
 }  // namespace
 
 bool videoAvailable() {
@@ -22,7 +48,7 @@ bool videoAvailable() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && wayland[0] ? "wayland,x11" : "x11");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    fprintf(stderr, "Quarvel: no display can be opened (%s)\n", SDL_GetError());
+    sayNoDesktop();
     return false;
   }
   gVideo = true;

@@ -3,6 +3,7 @@
 
 // The packaged game as a player starts it: its own process, found on the
 // screen by its window title, driven with xdotool.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +16,14 @@
 struct GameProcess {
   pid_t pid = -1;
   int status = -1;
+  // When set, the game's standard error goes into this file.
+  std::string errorFile;
 
   // Starts the binary with `dir` as its current directory.
   bool start(const char *binary, const char *dir) {
     pid = fork();
     if (pid == 0) {
-      if (chdir(dir) != 0) _exit(126);
+      if (chdir(dir) != 0 || !redirectErrors()) _exit(126);
       execl(binary, binary, (char *)nullptr);
       _exit(127);
     }
@@ -36,11 +39,17 @@ struct GameProcess {
     envp.push_back(nullptr);
     pid = fork();
     if (pid == 0) {
-      if (chdir(dir) != 0) _exit(126);
+      if (chdir(dir) != 0 || !redirectErrors()) _exit(126);
       execvpe(argv[0], argv.data(), envp.data());
       _exit(127);
     }
     return pid > 0;
+  }
+
+  bool redirectErrors() const {
+    if (errorFile.empty()) return true;
+    int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd >= 0 && dup2(fd, 2) == 2;
   }
 
   // Waits up to `seconds` for the process to end; true when it did.

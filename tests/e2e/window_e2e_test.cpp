@@ -1,14 +1,19 @@
 // The packaged game under the test X server: it opens its display from any
 // current directory and ends cleanly on every way a player asks it to.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "e2e/GameProcess.h"
 #include "e2e/PackageCopy.h"
+#include "e2e/PanelShown.h"
+#include "support/Files.h"
 
 namespace {
-
 
 TEST(GameWindow, OpensTitledQuarvelAndEndsOnSuperQ) {
   // Each run plays from its own package copy, so the exits these tests
@@ -47,11 +52,113 @@ TEST(GameWindow, EndsOnTheCloseButtonAndOnATerminationSignal) {
   }
 }
 
-TEST(GameWindow, WithoutADisplaySaysSoAndFails) {
+// Without a desktop the player learns that in one line naming what is
+// missing, and nothing about OpenGL or a window, which are not at fault.
+TEST(GameWindow, WithoutADisplaySaysSoInOneLineAndFails) {
   PackageCopy package(QUARVEL_PACKAGE);
-  std::string out = commandOutput("cd /tmp && DISPLAY=:249 " + package.path("quarvel") + " 2>&1; echo \"status=$?\"");
-  EXPECT_NE(out.find("status=1"), std::string::npos) << out;
-  EXPECT_NE(out.find("no display can be opened"), std::string::npos) << out;
+  struct Case {
+    const char *environment, *options, *named;
+  } cases[] = {
+      {"env -u DISPLAY -u WAYLAND_DISPLAY", "", "DISPLAY and WAYLAND_DISPLAY are empty"},
+      {"env -u WAYLAND_DISPLAY DISPLAY=", "--windowed", "DISPLAY and WAYLAND_DISPLAY are empty"},
+      {"env -u WAYLAND_DISPLAY DISPLAY=:249", "", "the X display \":249\" named by DISPLAY cannot be opened"},
+      {"env -u WAYLAND_DISPLAY DISPLAY=:249", "--windowed", "the X display \":249\" named by DISPLAY cannot be opened"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.environment) + " " + c.options);
+    std::string out = commandOutput(std::string("cd /tmp && ") + c.environment + " SDL_AUDIODRIVER=dummy '" +
+                                    package.path("quarvel") + "' " + c.options + " 2>&1; echo \"status=$?\"");
+    EXPECT_EQ(out, std::string("Quarvel: a graphical desktop is needed, and ") +
+                       (c.named[0] == 'D' ? "none is named: " : "") + c.named + ".\nstatus=1");
+  }
+}
+
+// --help and --version answer at once and never reach for a display (so no
+// window can come of them); anything else is refused with one line and
+// status 2, before a full-screen game the player did not ask for starts.
+TEST(CommandLine, AnswersOrRefusesWithoutOpeningTheDisplay) {
+  PackageCopy package(QUARVEL_PACKAGE);
+  struct Case {
+    const char *options;
+    int status;
+    const char *out, *err;  // whole standard output; standard error
+  } cases[] = {
+      {"--version", 0, "quarvel " QUARVEL_VERSION "\n", ""},
+      {"--windowed --version", 0, "quarvel " QUARVEL_VERSION "\n", ""},
+      {"--fullscreen", 2, "", "quarvel: unknown option '--fullscreen' (try quarvel --help)\n"},
+      {"-w", 2, "", "quarvel: unknown option '-w' (try quarvel --help)\n"},
+      {"--help --bogus", 0, nullptr, ""},
+      {"--windowed level2", 2, "", "quarvel: unexpected argument 'level2' (try quarvel --help)\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.options);
+    std::string dir = package.temp();
+    std::string cmd = "cd /tmp && env -u DISPLAY -u WAYLAND_DISPLAY '" + package.path("quarvel") + "' " + c.options +
+                      " >'" + dir + "/out' 2>'" + dir + "/err'; echo $?";
+    EXPECT_EQ(commandOutput(cmd), std::to_string(c.status));
+    std::vector<uint8_t> out = readFile(dir + "/out"), err = readFile(dir + "/err");
+    EXPECT_EQ(std::string(err.begin(), err.end()), c.err);
+    std::string text(out.begin(), out.end());
+    if (c.out) {
+      EXPECT_EQ(text, c.out);
+    } else {
+      // The usage names every option and the manual page.
+      for (const char *word : {"Usage: quarvel", "--windowed", "--help", "--version", "quarvel(6)"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " missing from:\n" << text;
+    }
+  }
+}
+
+// --windowed plays in a 640 by 480 window centred on the desktop and leaves
+// the screen's size alone; the window's close button ends the game as a
+// player ends it, best score saved.
+TEST(GameWindow, WindowedPlaysInA640By480WindowAndEndsOnTheCloseButton) {
+  PackageCopy package(QUARVEL_PACKAGE);
+  std::string screen = commandOutput("xrandr | head -n 1");
+  ASSERT_NE(screen.find("current 1024 x 768"), std::string::npos) << screen;
+  std::vector<std::string> env;
+  for (char **e = environ; *e; e++) env.push_back(*e);
+  GameProcess game;
+  ASSERT_TRUE(game.start({package.path("quarvel"), "--windowed"}, env, "/"));
+  std::string id = findWindow("Quarvel");
+  ASSERT_FALSE(id.empty()) << "no window titled Quarvel";
+  std::string info = commandOutput("xwininfo -id " + id);
+  for (const char *want : {"Absolute upper-left X:  192", "Absolute upper-left Y:  144", "Width: 640", "Height: 480",
+                           "Map State: IsViewable"})
+    EXPECT_NE(info.find(want), std::string::npos) << want << " not in:\n" << info;
+  // The game runs in it: its panel's frame shows at the window's corner.
+  ScreenShot shot;
+  bool drawn = false;
+  for (int i = 0; i < 100 && !drawn; i++, usleep(100000)) drawn = shot.grab() && panelShown(shot) > 0.9;
+  EXPECT_TRUE(drawn) << "the game's pictures never showed in the window";
+  EXPECT_EQ(commandOutput("xrandr | head -n 1"), screen);
+
+  ASSERT_TRUE(sendCloseRequest(std::stoul(id)));
+  ASSERT_TRUE(game.waitExit(5)) << "still running after the close button";
+  ASSERT_TRUE(WIFEXITED(game.status));
+  EXPECT_EQ(WEXITSTATUS(game.status), 0);
+  EXPECT_EQ(commandOutput("xrandr | head -n 1"), screen);
+  EXPECT_EQ(readFile(package.scoresFile()), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 1}));
+}
+
+// No sound card (as on the test machine) and no driver named: SDL finds no
+// sound, falls back quietly, and the terminal gets none of the sound
+// library's complaints.
+TEST(GameWindow, WithoutASoundCardNothingIsSaidAboutSound) {
+  PackageCopy package(QUARVEL_PACKAGE);
+  std::vector<std::string> env;
+  for (char **e = environ; *e; e++)
+    if (strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) env.push_back(*e);
+  GameProcess game;
+  game.errorFile = package.temp() + "/err";
+  ASSERT_TRUE(game.start({package.path("quarvel"), "--windowed"}, env, "/"));
+  std::string id = findWindow("Quarvel");
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(quitWithEscape(game, id));
+  ASSERT_TRUE(WIFEXITED(game.status));
+  EXPECT_EQ(WEXITSTATUS(game.status), 0);
+  std::vector<uint8_t> err = readFile(game.errorFile);
+  EXPECT_EQ(std::string(err.begin(), err.end()), "");
 }
 
 }  // namespace

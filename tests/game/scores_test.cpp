@@ -1,4 +1,6 @@
 // The digits on the panel and the best-score file.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,20 +133,117 @@ TEST_F(ScoreFileTest, TheBestScoreReadIsOnThePanelFromTheFirstFrame) {
   EXPECT_EQ(starts, (std::vector<float>{601, 612, 623}));
 }
 
-TEST_F(ScoreFileTest, AFileThatCannotBeWrittenKeepsTheOldOneAndStillCountsTheRun) {
+// Names in a folder, sorted.
+std::vector<std::string> listing(const std::string &dir) {
+  std::vector<std::string> names;
+  FILE *p = popen(("ls -A '" + dir + "'").c_str(), "r");
+  char line[512];
+  while (p && fgets(line, sizeof line, p)) names.push_back(std::string(line, strcspn(line, "\n")));
+  if (p) pclose(p);
+  return names;
+}
+
+// Lines of what the block wrote to standard error, caught in a pipe (which,
+// unlike a file, no file-size limit stops).
+template <typename Body>
+std::vector<std::string> stderrLines(Body body) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  fflush(stderr);
+  int saved = dup(2);
+  dup2(fds[1], 2);
+  close(fds[1]);
+  body();
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string all;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) all.append(buf, n);
+  close(fds[0]);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; at < all.size(); at = end + 1) {
+    end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    lines.push_back(all.substr(at, end - at));
+  }
+  return lines;
+}
+
+// A write that fails halfway (a full disk, here a file-size limit of 0 that
+// holds even for root) keeps the stored file, counts the run, says so once
+// and leaves no temporary file behind.
+TEST_F(ScoreFileTest, AFailedWriteKeepsTheOldFileAndSaysSoOnce) {
   write({0, 0, 0, 40, 0, 0, 0, 2});
   loadScores();
   gHighscore = 50;
-  // A folder where the new file would go: no file of that name can be made,
-  // whoever runs the test.
-  std::string blocker = file + ".new";
-  ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
-  saveScores();
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit none = {0, old.rlim_max};
+  void (*oldSignal)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  std::vector<std::string> said = stderrLines([] { saveScores(); });
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+
   EXPECT_EQ(read(), (std::vector<uint8_t>{0, 0, 0, 40, 0, 0, 0, 2}));
   EXPECT_EQ(prefs.runCount, 3);
-  rmdir(blocker.c_str());
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Quarvel: the best score cannot be saved in " + file + ": File too large.");
+  EXPECT_EQ(listing(dir + "/Contents/Resources"), (std::vector<std::string>{"scores.raw"}));
 }
 
+// Something other than a regular file where the best score belongs is passed
+// over at start (a FIFO must not hold the game until someone writes to it)
+// and left as it is at exit, with one line saying the score was not saved.
+TEST_F(ScoreFileTest, SomethingOtherThanAFileInItsPlaceIsPassedOverAndKept) {
+  struct Case {
+    const char *name;
+    int (*make)(const char *path);
+  } cases[] = {
+      {"FIFO", [](const char *p) { return mkfifo(p, 0644); }},
+      {"folder", [](const char *p) { return mkdir(p, 0755); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.make(file.c_str()), 0);
+    prefs = {7, 7};
+    gHighscore = 0;
+    // A blocked open would hang here: the alarm ends the test program instead.
+    alarm(20);
+    loadScores();
+    alarm(0);
+    EXPECT_EQ(gHighscore, 0);
+    EXPECT_EQ(prefs.runCount, 0);
+    gHighscore = 9;
+    std::vector<std::string> said = stderrLines([] { saveScores(); });
+    EXPECT_EQ(said, (std::vector<std::string>{"Quarvel: the best score cannot be saved in " + file +
+                                              ": something other than a file is in its place."}));
+    struct stat st;
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+    EXPECT_EQ(listing(dir + "/Contents/Resources"), (std::vector<std::string>{"scores.raw"}));
+    ASSERT_EQ(remove(file.c_str()), 0);
+  }
+}
+
+// The save's new file is made fresh: a link planted at the name the new file
+// once had is never followed, so what it points at stays as it was.
+TEST_F(ScoreFileTest, ALinkPlantedBesideTheFileIsNeverFollowed) {
+  std::string victim = dir + "/victim";
+  ASSERT_TRUE(writeFileAt(victim, {'k', 'e', 'e', 'p'}));
+  ASSERT_EQ(symlink(victim.c_str(), (file + ".new").c_str()), 0);
+  write({0, 0, 0, 3, 0, 0, 0, 1});
+  loadScores();
+  gHighscore = 4;
+  EXPECT_EQ(stderrLines([] { saveScores(); }), (std::vector<std::string>{}));
+  EXPECT_EQ(read(), (std::vector<uint8_t>{0, 0, 0, 4, 0, 0, 0, 2}));
+  EXPECT_EQ(readFile(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  struct stat st;
+  ASSERT_EQ(lstat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(listing(dir + "/Contents/Resources"), (std::vector<std::string>{"scores.raw", "scores.raw.new"}));
+}
 
 // Sets or clears an environment variable for one scope.
 struct EnvSetting {
@@ -180,16 +279,6 @@ TEST(PlayerDataFolder, FollowsTheBaseFolderRules) {
   }
 }
 
-// Names in a folder, sorted.
-std::vector<std::string> listing(const std::string &dir) {
-  std::vector<std::string> names;
-  FILE *p = popen(("ls -A '" + dir + "'").c_str(), "r");
-  char line[512];
-  while (p && fgets(line, sizeof line, p)) names.push_back(std::string(line, strcspn(line, "\n")));
-  if (p) pclose(p);
-  return names;
-}
-
 TEST_F(ScoreFileTest, AnInstalledCopyKeepsItsFileInThePlayersDataFolder) {
   ASSERT_TRUE(writeFileAt(dir + "/Contents/Resources/installed", {}));
   EXPECT_TRUE(installedCopy());
@@ -221,7 +310,9 @@ TEST_F(ScoreFileTest, AnInstalledCopyWithoutADataFolderSavesNothingAndStillCount
   EnvSetting xdg("XDG_DATA_HOME", (dir + "/blocked").c_str());
   loadScores();
   gHighscore = 5;
-  saveScores();
+  std::vector<std::string> said = stderrLines([] { saveScores(); });
+  EXPECT_EQ(said, (std::vector<std::string>{"Quarvel: the best score cannot be saved in " + dir +
+                                            "/blocked/quarvel/scores.raw: Not a directory."}));
   EXPECT_EQ(prefs.runCount, 1);
   EXPECT_EQ(readFile(dir + "/blocked"), (std::vector<uint8_t>{1}));
   EXPECT_EQ(listing(dir + "/Contents/Resources"), (std::vector<std::string>{"installed"}));
