@@ -1,13 +1,16 @@
 # Installing Quarvel as a desktop game, and its Debian package (`cpack -G DEB`
 # in the build folder). An install holds:
 #
-#   bin/quarvel -> ../lib/quarvel/Quarvel/quarvel   (relative link)
+#   bin/quarvel -> ../lib/quarvel/Quarvel/quarvel   (relative link; games/quarvel
+#                                                    in a prefix named usr)
 #   lib/quarvel/Quarvel/quarvel                      the game, beside ...
 #   lib/quarvel/Quarvel/Contents/Resources/data/     ... its pictures and sounds
 #   lib/quarvel/Quarvel/Contents/Resources/installed marks an installed copy
 #   share/applications/com.example.quarvel.desktop
 #   share/icons/hicolor/NxN/apps/com.example.quarvel.png
 #   share/metainfo/com.example.quarvel.metainfo.xml
+#   share/man/man6/quarvel.6.gz
+#   share/doc/quarvel/copyright, changelog.gz
 #
 # The package folder stays one unit, as in the build, since the game finds its
 # data from its own executable's path. The "installed" marker sends each
@@ -31,10 +34,43 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/installed DESTINATION ${QUARVEL_IN
 # installs, DESTDIR installs and CPack all get the same relative link.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-link)
 file(CREATE_LINK ../${QUARVEL_INSTALL_PACKAGE}/quarvel ${CMAKE_BINARY_DIR}/install-link/quarvel SYMBOLIC)
-install(FILES ${CMAKE_BINARY_DIR}/install-link/quarvel DESTINATION bin)
+# Debian keeps games in /usr/games (policy 11.11, and lintian refuses a
+# package of section games without it), on every user's PATH there; other
+# prefixes (~/.local, /opt/...) have only bin/ on the PATH. So an install
+# into a prefix named usr, the system's own or the package's staging copy of
+# it, puts the link into games/, any other into bin/. The link's target is
+# the same from either.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX MATCHES \"(^|/)usr/?$\")
+    set(quarvel_link_dir games)
+  else()
+    set(quarvel_link_dir bin)
+  endif()
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${quarvel_link_dir}\" TYPE FILE
+       FILES \"${CMAKE_BINARY_DIR}/install-link/quarvel\")
+")
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${QUARVEL_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${QUARVEL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+
+# The manual page, the licence and the change log, where Debian and man(1)
+# look for them. The package is made here from our own sources, a native
+# package in Debian's terms (its version has no Debian revision), so its log
+# is changelog.gz, not changelog.Debian.gz. The page and the log are
+# compressed with gzip -9n (no name, no time stamp inside), so the package
+# comes out the same on every build.
+set(QUARVEL_DOC_DIR ${CMAKE_BINARY_DIR}/doc)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/quarvel.6.in ${QUARVEL_DOC_DIR}/quarvel.6 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${QUARVEL_DOC_DIR}/changelog COPYONLY)
+add_custom_command(OUTPUT ${QUARVEL_DOC_DIR}/quarvel.6.gz ${QUARVEL_DOC_DIR}/changelog.gz
+  COMMAND gzip -9nkf quarvel.6 changelog
+  DEPENDS ${QUARVEL_DOC_DIR}/quarvel.6 ${QUARVEL_DOC_DIR}/changelog
+  WORKING_DIRECTORY ${QUARVEL_DOC_DIR}
+  COMMENT "Compressing the manual page and the change log")
+add_custom_target(quarvel_docs ALL DEPENDS ${QUARVEL_DOC_DIR}/quarvel.6.gz ${QUARVEL_DOC_DIR}/changelog.gz)
+install(FILES ${QUARVEL_DOC_DIR}/quarvel.6.gz DESTINATION share/man/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${QUARVEL_DOC_DIR}/changelog.gz
+  DESTINATION share/doc/quarvel)
 
 # The icon, painted by artgen in every size the desktop may ask for.
 set(QUARVEL_ICON_DIR ${CMAKE_BINARY_DIR}/icons)

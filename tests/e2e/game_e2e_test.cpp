@@ -225,6 +225,58 @@ TEST(GamePlay, WithAFailingSoundDriverASecondGameStartsAfterTheFirstEnds) {
   EXPECT_FALSE(game.waitExit(0.1)) << "the game ended by itself";
 }
 
+// What may stand where the best score is kept: a FIFO must neither hold the
+// start (the window still comes) nor be replaced at exit, which is said in
+// one line; a link planted at the name the save's new file once had must not
+// be followed, so the file it points at survives and the score is saved.
+TEST(GameExit, AStrangeScoreFileNeitherHoldsTheStartNorLosesAnotherFile) {
+  struct Case {
+    const char *name;
+    bool fifo;
+    const char *said;
+  } cases[] = {
+      {"FIFO in place of the file", true, ": something other than a file is in its place.\n"},
+      {"link planted at the old temporary name", false, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    PackageCopy package(QUARVEL_PACKAGE);
+    std::string victim = package.temp() + "/victim";
+    ASSERT_TRUE(writeFileAt(victim, {'k', 'e', 'e', 'p'}));
+    if (c.fifo)
+      ASSERT_EQ(mkfifo(package.scoresFile().c_str(), 0644), 0);
+    else
+      ASSERT_EQ(symlink(victim.c_str(), (package.scoresFile() + ".new").c_str()), 0);
+    GameProcess game;
+    game.errorFile = package.temp() + "/err";
+    ASSERT_TRUE(game.start(package.path("quarvel").c_str(), "/"));
+    std::string id = findWindow("Quarvel");
+    if (id.empty()) {
+      bool ended = game.waitExit(0.1);
+      std::vector<uint8_t> said = readFile(game.errorFile);
+      FAIL() << "the game never opened its window; " << (ended ? "it ended: " : "still running: ")
+             << std::string(said.begin(), said.end());
+    }
+    ASSERT_TRUE(watch(10, [](const ScreenShot &s) { return logoShown(s) > 0.5; }));
+    ASSERT_TRUE(quitWithEscape(game, id)) << "still running after Escape";
+    ASSERT_TRUE(WIFEXITED(game.status));
+    EXPECT_EQ(WEXITSTATUS(game.status), 0);
+
+    std::vector<uint8_t> err = readFile(game.errorFile);
+    struct stat st;
+    ASSERT_EQ(lstat(package.scoresFile().c_str(), &st), 0);
+    if (c.fifo) {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+      EXPECT_EQ(std::string(err.begin(), err.end()),
+                "Quarvel: the best score cannot be saved in " + package.scoresFile() + c.said);
+    } else {
+      EXPECT_EQ(readFile(package.scoresFile()), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 1}));
+      EXPECT_EQ(std::string(err.begin(), err.end()), "");
+    }
+    EXPECT_EQ(readFile(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  }
+}
+
 TEST(GameExit, EscapeOnTheTitleCountsRunsAndOpensThePageFromTheNinth) {
   PackageCopy package(QUARVEL_PACKAGE);
   // A stand-in browser opener that only writes down what it was asked.

@@ -1,6 +1,7 @@
 // Quarvel installed the way a player gets it: `cmake --install` into a fresh
 // prefix, and the Debian package that CPack makes, unpacked into a root of
-// its own. Each is started from / through its bin/quarvel link, with a fresh
+// its own. Each is started from / through its link (bin/quarvel, or
+// games/quarvel in the package, as Debian keeps games), with a fresh
 // home folder, and must keep the best score there and nowhere else.
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -112,11 +113,11 @@ void playOnce(const Player &player, const std::string &binary) {
 
 // Two runs from an installed tree: the best-score file appears in the
 // player's data folder, counts both runs, and the tree stays as installed.
-void playTwiceKeepingScoresAtHome(const std::string &tree, const Player &player) {
+void playTwiceKeepingScoresAtHome(const std::string &tree, const std::string &link, const Player &player) {
   std::string before = snapshot(tree);
   for (int runNumber = 1; runNumber <= 2; runNumber++) {
     SCOPED_TRACE("run " + std::to_string(runNumber));
-    playOnce(player, tree + "/bin/quarvel");
+    playOnce(player, tree + "/" + link);
     EXPECT_EQ(snapshot(tree), before) << "the installed tree changed";
     EXPECT_EQ(readFile(player.scoresFile()), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, (uint8_t)runNumber}));
     struct stat st;
@@ -126,10 +127,13 @@ void playTwiceKeepingScoresAtHome(const std::string &tree, const Player &player)
 }
 
 // What an install into `prefix` must hold, and nothing else: no replay tool,
-// no examples.
-std::vector<std::string> expectedFiles() {
-  std::vector<std::string> files = {"bin/quarvel",
+// no examples. `link` is where the command stands.
+std::vector<std::string> expectedFiles(const std::string &link) {
+  std::vector<std::string> files = {link,
                                     kPackage + "/quarvel",
+                                    "share/man/man6/quarvel.6.gz",
+                                    "share/doc/quarvel/copyright",
+                                    "share/doc/quarvel/changelog.gz",
                                     kPackage + "/Contents/Resources/installed",
                                     std::string("share/applications/") + kAppId + ".desktop",
                                     std::string("share/metainfo/") + kAppId + ".metainfo.xml"};
@@ -153,7 +157,7 @@ protected:
 };
 
 TEST_F(Installed, HoldsThePackageFolderTheLinkAndTheDesktopFilesOnly) {
-  EXPECT_EQ(lines("cd '" + prefix + "' && find . ! -type d -printf '%P\\n'"), expectedFiles());
+  EXPECT_EQ(lines("cd '" + prefix + "' && find . ! -type d -printf '%P\\n'"), expectedFiles("bin/quarvel"));
 
   // The link is relative, so the tree can move, and leads to the package
   // folder's executable, where the game finds its data.
@@ -184,7 +188,27 @@ TEST_F(Installed, HoldsThePackageFolderTheLinkAndTheDesktopFilesOnly) {
 }
 
 TEST_F(Installed, APlayerKeepsTheBestScoreInTheirOwnDataFolder) {
-  playTwiceKeepingScoresAtHome(prefix, Player(root.dir + "/home", true));
+  playTwiceKeepingScoresAtHome(prefix, "bin/quarvel", Player(root.dir + "/home", true));
+}
+
+// A home folder the player cannot write: the game plays, and at its end says
+// once that the best score cannot be saved, and where.
+TEST_F(Installed, AnUnwritableHomeIsReportedInOneLine) {
+  Player player(root.dir + "/home", true);
+  if (player.uid == 0) GTEST_SKIP() << "root writes into any folder, and no other account was found";
+  ASSERT_EQ(chmod(player.home.c_str(), 0555), 0);
+  GameProcess game;
+  game.errorFile = root.dir + "/err";
+  ASSERT_TRUE(player.start(game, prefix + "/bin/quarvel"));
+  std::string id = findWindow("Quarvel");
+  ASSERT_FALSE(id.empty()) << "no window";
+  ASSERT_TRUE(quitWithEscape(game, id)) << "still running after Escape";
+  ASSERT_TRUE(WIFEXITED(game.status));
+  EXPECT_EQ(WEXITSTATUS(game.status), 0);
+  std::vector<uint8_t> err = readFile(game.errorFile);
+  EXPECT_EQ(std::string(err.begin(), err.end()),
+            "Quarvel: the best score cannot be saved in " + player.scoresFile() + ": Permission denied.\n");
+  EXPECT_EQ(commandOutput("ls -A '" + player.home + "'"), "");
 }
 
 TEST(DebianPackage, HoldsTheInstallWithDerivedDependenciesAndRunsUnpacked) {
@@ -196,10 +220,16 @@ TEST(DebianPackage, HoldsTheInstallWithDerivedDependenciesAndRunsUnpacked) {
 
   // The same files as an install into /usr, all of them root's.
   std::vector<std::string> want;
-  for (const std::string &f : expectedFiles()) want.push_back("./usr/" + f);
+  for (const std::string &f : expectedFiles("games/quarvel")) want.push_back("./usr/" + f);
   EXPECT_EQ(lines("dpkg-deb --fsys-tarfile '" + deb + "' | tar -t | grep -v '/$'"), want);
   EXPECT_EQ(commandOutput("dpkg-deb -c '" + deb + "' | awk '$2 != \"root/root\"'"), "");
-  EXPECT_NE(commandOutput("dpkg-deb -c '" + deb + "' | grep ' ./usr/bin/quarvel -> '"), "");
+  EXPECT_NE(commandOutput("dpkg-deb -c '" + deb + "' | grep ' ./usr/games/quarvel -> '"), "");
+
+  // Debian's own package checker finds no error in it (the copyright file's
+  // format, the change log, the manual page, the desktop entry, the icons,
+  // where a game's command goes).
+  std::string lintian = commandOutput("lintian --tag-display-limit 0 '" + deb + "' 2>&1");
+  EXPECT_EQ(commandOutput("lintian --tag-display-limit 0 '" + deb + "' 2>&1 | grep '^E:'"), "") << lintian;
 
   // Run-time dependencies as dpkg-shlibdeps found them in the binary (the C
   // library with its version is never written by hand), and the GL library
@@ -213,7 +243,14 @@ TEST(DebianPackage, HoldsTheInstallWithDerivedDependenciesAndRunsUnpacked) {
   // it could write there.
   std::string unpacked = root.dir + "/unpacked";
   ASSERT_TRUE(run("dpkg -x '" + deb + "' '" + unpacked + "'"));
-  playTwiceKeepingScoresAtHome(unpacked + "/usr", Player(root.dir + "/home", false));
+  playTwiceKeepingScoresAtHome(unpacked + "/usr", "games/quarvel", Player(root.dir + "/home", false));
+
+  // The manual page, as man reads it from the package, covers the options
+  // and where the best score is kept.
+  std::string page = commandOutput("MANWIDTH=200 man -l '" + unpacked + "/usr/share/man/man6/quarvel.6.gz' 2>&1");
+  for (const char *word : {"--windowed", "--help", "--version", "~/.local/share/quarvel/scores.raw",
+                           "https://www.example.com/quarvel", "Escape"})
+    EXPECT_NE(page.find(word), std::string::npos) << word << " missing from:\n" << page;
 }
 
 }  // namespace
