@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building the game needs (only what is missing), builds the
-# game alone, and starts it from its package folder.
+# game alone, and starts it from its package folder with the options given
+# (./run.sh --windowed).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh game
 cmake -S . -B build -G Ninja -DQUARVEL_BUILD_GAME=ON -DQUARVEL_BUILD_TESTS=OFF \
   -DQUARVEL_BUILD_EXAMPLES=OFF -DQUARVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build build --target quarvel
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Quarvel needs a graphical display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
-  exit 1
-fi
+# The game itself says in one line when there is no desktop, and answers
+# --help and --version without one.
 exec ./build/Quarvel/quarvel "$@"
