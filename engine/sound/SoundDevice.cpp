@@ -58,9 +58,15 @@ bool audioReady() { return SDL_GetCurrentAudioDriver() != nullptr; }
 // sound elsewhere (a sound server, a network device).
 bool alsaHasSomewhereToPlay() {
   if (FILE *f = fopen("/proc/asound/cards", "r")) {
-    char line[128];
+    char line[512];
     bool card = false;
-    while (!card && fgets(line, sizeof line, f)) card = line[0] == ' ' && line[1] >= '0' && line[1] <= '9';
+    // Each card opens a line with its number; "--- no soundcards ---" when
+    // there is none.
+    while (!card && fgets(line, sizeof line, f)) {
+      const char *c = line;
+      while (*c == ' ') c++;
+      card = *c >= '0' && *c <= '9';
+    }
     fclose(f);
     if (card) return true;
   }
