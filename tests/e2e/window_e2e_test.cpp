@@ -56,20 +56,22 @@ TEST(GameWindow, EndsOnTheCloseButtonAndOnATerminationSignal) {
 // missing, and nothing about OpenGL or a window, which are not at fault.
 TEST(GameWindow, WithoutADisplaySaysSoInOneLineAndFails) {
   PackageCopy package(QUARVEL_PACKAGE);
+  const std::string none = "none is named: DISPLAY and WAYLAND_DISPLAY are empty";
+  const std::string dead = "the X display \":249\" named by DISPLAY cannot be opened";
   struct Case {
-    const char *environment, *options, *named;
+    const char *environment, *options;
+    std::string named;
   } cases[] = {
-      {"env -u DISPLAY -u WAYLAND_DISPLAY", "", "DISPLAY and WAYLAND_DISPLAY are empty"},
-      {"env -u WAYLAND_DISPLAY DISPLAY=", "--windowed", "DISPLAY and WAYLAND_DISPLAY are empty"},
-      {"env -u WAYLAND_DISPLAY DISPLAY=:249", "", "the X display \":249\" named by DISPLAY cannot be opened"},
-      {"env -u WAYLAND_DISPLAY DISPLAY=:249", "--windowed", "the X display \":249\" named by DISPLAY cannot be opened"},
+      {"env -u DISPLAY -u WAYLAND_DISPLAY", "", none},
+      {"env -u WAYLAND_DISPLAY DISPLAY=", "--windowed", none},
+      {"env -u WAYLAND_DISPLAY DISPLAY=:249", "", dead},
+      {"env -u WAYLAND_DISPLAY DISPLAY=:249", "--windowed", dead},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.environment) + " " + c.options);
     std::string out = commandOutput(std::string("cd /tmp && ") + c.environment + " SDL_AUDIODRIVER=dummy '" +
                                     package.path("quarvel") + "' " + c.options + " 2>&1; echo \"status=$?\"");
-    EXPECT_EQ(out, std::string("Quarvel: a graphical desktop is needed, and ") +
-                       (c.named[0] == 'D' ? "none is named: " : "") + c.named + ".\nstatus=1");
+    EXPECT_EQ(out, "Quarvel: a graphical desktop is needed, and " + c.named + ".\nstatus=1");
   }
 }
 
