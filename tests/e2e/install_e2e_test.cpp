@@ -228,8 +228,11 @@ TEST(DebianPackage, HoldsTheInstallWithDerivedDependenciesAndRunsUnpacked) {
   // Debian's own package checker finds no error in it (the copyright file's
   // format, the change log, the manual page, the desktop entry, the icons,
   // where a game's command goes).
-  std::string lintian = commandOutput("lintian --tag-display-limit 0 '" + deb + "' 2>&1");
-  EXPECT_EQ(commandOutput("lintian --tag-display-limit 0 '" + deb + "' 2>&1 | grep '^E:'"), "") << lintian;
+  // Its exit status is 0 only when it ran and found no error.
+  std::string lintian = commandOutput("lintian --tag-display-limit 0 '" + deb + "' 2>&1; echo \"status=$?\"");
+  EXPECT_NE(lintian.find("status=0"), std::string::npos) << lintian;
+  EXPECT_EQ(lintian.find("\nE: "), std::string::npos) << lintian;
+  EXPECT_NE(lintian.rfind("E: ", 0), 0u) << lintian;
 
   // Run-time dependencies as dpkg-shlibdeps found them in the binary (the C
   // library with its version is never written by hand), and the GL library
