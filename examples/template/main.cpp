@@ -28,13 +28,20 @@ int main(int argc, char **argv) {
   KMiscTools::setFileSource(true);
 
   KWindow *window = KVyk::createKWindow(K_OPENGL, false);
-  if (!window->createGameWindow(640, 480, 32, true, "My game")) return 1;
+  if (!window->createGameWindow(640, 480, 32, true, "My game")) {
+    delete window;
+    return 1;
+  }
   window->setMaxFrameRate(60);
   window->setClearColor(0.1f, 0.1f, 0.3f, 1);
 
   // Pictures only after the window is open.
   KGraphic *ball = KVyk::createKGraphic();
-  if (!ball->loadPicture(KMiscTools::makeFilePath("data/ball.png"), true, true)) return 1;
+  if (!ball->loadPicture(KMiscTools::makeFilePath("data/ball.png"), true, true)) {
+    delete ball;  // the engine has told why, through printMessage
+    delete window;
+    return 1;
+  }
   KAudio *bounce = new KAudio();
   if (!bounce->loadSample(KMiscTools::makeFilePath("data/bounce.wav"), 100, false, 2))
     fprintf(stderr, "mygame: %s\n", bounce->errorText());  // a game can go on without its sound

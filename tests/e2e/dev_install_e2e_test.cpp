@@ -191,6 +191,17 @@ TEST_F(MovedInstall, TheTemplateBuildsWithCMakeAndRunsAndDraws) {
       << commandOutput("cat '" + log + "'");
   runsSixtyFramesQuietly(build + "/MyGame/mygame");
   drawsAndQuits(build + "/MyGame/mygame");
+
+  // Its picture missing, the game hears why through its own message sink
+  // and ends by itself: no dialog waits for a click.
+  ASSERT_EQ(unlink((build + "/MyGame/Contents/Resources/data/ball.png").c_str()), 0);
+  std::string err = root.dir + "/missing.err";
+  int status = system(("SDL_AUDIODRIVER=dummy timeout 20 '" + build + "/MyGame/mygame' 2>'" + err + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "124 means it waited";
+  std::string said = commandOutput("cat '" + err + "'");
+  EXPECT_NE(said.find("Impossible to load graphic file"), std::string::npos) << said;
+  EXPECT_NE(said.find("/MyGame/Contents/Resources/data/ball.png"), std::string::npos) << said;
 }
 
 TEST_F(MovedInstall, AGameBuildsWithPkgConfigStaticAlone) {
