@@ -163,7 +163,7 @@ TEST_F(MovedInstall, HoldsTheEngineBesideTheGameWithNoPathIntoTheTree) {
             "0");
 }
 
-TEST_F(MovedInstall, EveryHeaderCompilesOnItsOwnAndTellsTheVersion) {
+TEST_F(MovedInstall, EveryHeaderCompilesOnItsOwnAndEveryFeatureLinks) {
   std::string cflags = commandOutput(pkgConfig("--cflags quarvel-engine"));
   for (const char *h : kHeaders) {
     std::string cmd = "printf '#include \"%s\"\\n' '" + std::string(h) + "' | c++ -std=c++17 -Wall -Werror -fsyntax-only " +
@@ -179,6 +179,31 @@ TEST_F(MovedInstall, EveryHeaderCompilesOnItsOwnAndTellsTheVersion) {
   fputs(check.c_str(), f);
   fclose(f);
   EXPECT_TRUE(run("c++ -std=c++17 " + cflags + " '" + src + "' -o '" + root.dir + "/version' && '" + root.dir + "/version'"));
+
+  // The operations beyond the two abstract classes (display fades, the
+  // OpenGL picture, the gamepads' findings and their events) link from the
+  // installed library alone.
+  std::string extras = root.dir + "/extras.cpp";
+  f = fopen(extras.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("#include \"HidRegistry.h\"\n#include \"KGraphicGL.h\"\n#include \"KHid.h\"\n"
+        "#include \"KVyk.h\"\n#include \"KWindowGL.h\"\n"
+        "int main(int argc, char **) {\n"
+        "  if (argc < 9) return 0;  // linked, never run\n"
+        "  KWindowGL *w = (KWindowGL *)KVyk::createKWindow(K_OPENGL, false);\n"
+        "  w->fadeToIntensity(0.5f);\n"
+        "  KGraphicGL picture;\n"
+        "  picture.grabFrontBuffer();\n"
+        "  hidreg::QueueEvent e;\n"
+        "  initHID();\n"
+        "  return hidreg::nextEvent(g_hid_queue[0], e) + gProduct[0][0] + KGraphicGL::screenWidth;\n"
+        "}\n",
+        f);
+  fclose(f);
+  std::string link = "c++ -std=c++17 '" + extras + "' -o '" + root.dir + "/extras' $(" +
+                     pkgConfig("--cflags --libs --static quarvel-engine") + ") 2>&1";
+  std::string out = commandOutput(link + "; echo status $?");
+  EXPECT_NE(out.find("status 0"), std::string::npos) << out;
 }
 
 TEST_F(MovedInstall, TheTemplateBuildsWithCMakeAndRunsAndDraws) {
