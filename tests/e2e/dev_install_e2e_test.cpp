@@ -300,6 +300,14 @@ TEST(DevPackage, IsMadeBesideTheGameAndBuildsAGame) {
     EXPECT_TRUE(direct.count(p)) << p << " missing from: " << depends;
   EXPECT_NE(depends.find("libjpeg"), std::string::npos) << depends;
 
+  // Each package has its own summary line above its own long description.
+  std::string game = root.dir + "/out/quarvel_" QUARVEL_VERSION "_" + arch + ".deb";
+  std::vector<std::string> devText = lines("dpkg-deb -f '" + dev + "' Description | head -n 1");
+  std::string gameText = commandOutput("dpkg-deb -f '" + game + "' Description");
+  EXPECT_EQ(devText, std::vector<std::string>{"Quarvel game engine, development files"});
+  EXPECT_EQ(gameText.find("Quarvel game engine"), std::string::npos) << gameText;
+  EXPECT_GT(std::count(gameText.begin(), gameText.end(), '\n'), 1) << "the game lost its long description: " << gameText;
+
   // Debian's own checker finds no error.
   std::string lintian = commandOutput("lintian '" + dev + "' 2>&1 | grep '^E:'");
   EXPECT_EQ(lintian, "");
