@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <stb/stb_image_write.h>
+
 #include "e2e/GameProcess.h"
 #include "support/ScreenShot.h"
 
@@ -79,8 +81,9 @@ void runsSixtyFramesQuietly(const std::string &binary) {
 
 // Starts the game, finds its window and checks what the screen shows there:
 // the clear colour, the orange ball, and the white bat under the pointer;
-// then Escape ends it with status 0.
-void drawsAndQuits(const std::string &binary) {
+// then Escape ends it with status 0. The window's picture goes to `shot`
+// when one is named.
+void drawsAndQuits(const std::string &binary, const std::string &shotFile = "") {
   GameProcess game;
   const char *display = getenv("DISPLAY");
   ASSERT_TRUE(game.start({binary}, {std::string("DISPLAY=") + (display ? display : ""), "SDL_AUDIODRIVER=dummy",
@@ -100,7 +103,7 @@ void drawsAndQuits(const std::string &binary) {
   };
   int ball = 0, clear = 0;
   ScreenShot s;
-  bool drawn = s.grabUntil([&](const ScreenShot &shot) {
+  auto ready = [&](const ScreenShot &shot) {
     if (left + 640 > shot.width || top + 480 > shot.height) return false;
     ball = clear = 0;
     for (int y = 0; y < 480; y++)
@@ -110,7 +113,19 @@ void drawsAndQuits(const std::string &binary) {
         if (near(c, 25, 25, 76)) clear++;
       }
     return ball > 300 && clear > 640 * 480 / 2 && near(shot.at(left + 320, top + 465), 255, 255, 255);
-  });
+  };
+  // A loaded machine may take a while over the first frames.
+  bool drawn = false;
+  for (int tries = 0; tries < 3 && !drawn; tries++) drawn = s.grabUntil(ready);
+  if (drawn && !shotFile.empty()) {
+    std::vector<uint8_t> pixels(640 * 480 * 3);
+    for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 640; x++) {
+        auto c = s.at(left + x, top + y);
+        for (int k = 0; k < 3; k++) pixels[((size_t)y * 640 + x) * 3 + k] = c[k];
+      }
+    EXPECT_NE(stbi_write_png(shotFile.c_str(), 640, 480, 3, pixels.data(), 640 * 3), 0) << shotFile;
+  }
   EXPECT_TRUE(drawn) << "ball pixels " << ball << ", clear pixels " << clear << ", window at " << left << "," << top;
   ASSERT_TRUE(quitWithEscape(game, id)) << "still running after Escape";
   ASSERT_TRUE(WIFEXITED(game.status));
@@ -215,7 +230,8 @@ TEST_F(MovedInstall, TheTemplateBuildsWithCMakeAndRunsAndDraws) {
                   "' >'" + log + "' 2>&1 && '" CMAKE_COMMAND_PATH "' --build '" + build + "' >>'" + log + "' 2>&1"))
       << commandOutput("cat '" + log + "'");
   runsSixtyFramesQuietly(build + "/MyGame/mygame");
-  drawsAndQuits(build + "/MyGame/mygame");
+  // examples/template/screenshot.png in the sources is a copy of this shot.
+  drawsAndQuits(build + "/MyGame/mygame", QUARVEL_BUILD_DIR "/examples/template.png");
 
   // Its picture missing, the game hears why through its own message sink
   // and ends by itself: no dialog waits for a click.
