@@ -1,8 +1,8 @@
 #ifndef KAUDIO_H
 #define KAUDIO_H
 
-// The sound object: one object holds one sound of one kind (a sample, a
-// module or a stream). Made with new, deleted with delete.
+/// @file KAudio.h
+/// @brief The sound object: samples, tracker music and Ogg Vorbis streams.
 
 #include <cstdint>
 
@@ -20,54 +20,102 @@ struct SoundHandle;
 struct Command;
 } // namespace snd
 
-// The layout of a WAVE file's "fmt " chunk body, so that it can be read in
-// place inside a file image (hence packed: it may sit at any offset).
+/// @brief The layout of a WAVE file's "fmt " chunk body, so that it can be
+/// read in place inside a file image (hence packed: it may sit at any offset).
 struct __attribute__((packed)) KAudioFormat {
-  int16_t formatTag;
-  int16_t channels;
-  int32_t samplesPerSec;
-  int32_t avgBytesPerSec;
-  int16_t blockAlign;
-  int16_t bitsPerSample;
-  int16_t recordSize;
+  int16_t formatTag;       ///< 1 for PCM.
+  int16_t channels;        ///< 1 mono, 2 stereo.
+  int32_t samplesPerSec;   ///< Frames per second.
+  int32_t avgBytesPerSec;  ///< Bytes per second.
+  int16_t blockAlign;      ///< Bytes per frame.
+  int16_t bitsPerSample;   ///< 8 or 16.
+  int16_t recordSize;      ///< Size of any extension that follows.
 };
 
+/// @brief The sound object: one object holds one sound of one kind (a
+/// sample, a module or a stream).
+///
+/// Made with new and deleted with delete by its user; it needs no window.
+/// Loads answer false on failure and leave the reason in errorText (no
+/// message box). Plays return at once: the sound is mixed in the sound
+/// output's own thread. Without a sound card the engine plays into a silent
+/// output that still keeps real time, so waiting for a sound to end works.
+/// Volumes run from 0 to 100, pans from -100 (left) to 100 (right).
 class KAudio {
 public:
+  /// @brief An empty object with volume 80.
   KAudio();
+  /// @brief Stops every sound of the object and releases everything.
   ~KAudio();
 
+  /// @brief Loads a RIFF WAVE (8 or 16 bit) or Ogg Vorbis sound whole into
+  /// memory, to be played on 1 to 10 channels in rotation; true on success.
   bool loadSample(const char *path, long volume, bool loop, short channels);
+  /// @brief Plays the sample on the next channel of the rotation, so up to
+  /// `channels` copies sound at once.
   void playSample();
+  /// @brief Stops every copy, sets frequency (Hz, 0 or less: the sample's
+  /// own), volume, pan and loop, then plays.
   void playSampleEx(long frequency, long volume, long pan, bool loop);
+  /// @brief Stops every channel of the sample.
   void stopSample();
+  /// @brief Whether later plays of the sample loop.
   void setLoop(bool loop);
+  /// @brief Playback rate in Hz of the channel that the next play uses; 0 or
+  /// less restores the sample's own rate.
   void setFrequency(long frequency);
+  /// @brief Silences the channel that the next play uses.
   void muteCurrentChannel();
+  /// @brief Sends the stored volume to the channel that the next play uses again.
   void applyVolume();
 
+  /// @brief Loads a tracker module (Impulse Tracker, FastTracker 2, Scream
+  /// Tracker 3 or Protracker) for music; true on success.
   bool loadModule(const char *path);
+  /// @brief Starts the module; when loop is true it starts over at its end.
   void playModule(bool loop);
+  /// @brief Stops the module.
   void stopModule();
+  /// @brief Writes the module, rendered once through, as raw 16-bit stereo
+  /// PCM of at most maxBytes bytes; true on success.
   bool renderModuleToFile(const char *path, unsigned long maxBytes);
 
+  /// @brief Prepares an Ogg Vorbis file for playing while it is decoded; true on success.
   bool loadStream(const char *path);
+  /// @brief As loadStream, from an Ogg Vorbis file image in memory (copied); true on success.
   bool loadStreamFromMemory(const void *data, long size);
+  /// @brief Starts the stream; when loop is true it starts over at its end.
   void playStream(bool loop);
+  /// @brief Stops the stream.
   void stopStream();
 
+  /// @brief Volume of the object, 0 to 100; -1 sends the stored one again.
   void setVolume(long volume);
+  /// @brief Left-right balance, -100 to 100.
   void setPan(long pan);
+  /// @brief Volumes (0 to 100) applied on top of every music object and
+  /// every sample object.
   static void setGlobalVolume(long music, long sample);
+  /// @brief Holds the object's sound where it is.
   void pause();
+  /// @brief Continues a held sound.
   void resume();
+  /// @brief The object's sound is playing.
   bool isPlaying();
 
-  // What a load last complained about ("" when none did).
+  /// @brief What a load last complained about ("" when none did).
   const char *errorText() const { return _errorText; }
 
-  enum { kindModule = 0, kindStream = 1, kindSample = 2 };
-  enum { maxChannels = 10 };
+  /// @brief The kind of sound an object holds.
+  enum {
+    kindModule = 0,  ///< Tracker module music.
+    kindStream = 1,  ///< Ogg Vorbis stream.
+    kindSample = 2,  ///< Sample held whole in memory.
+  };
+  /// @brief Limits of the object.
+  enum {
+    maxChannels = 10,  ///< Most channels a sample can rotate over.
+  };
 
 private:
   typedef void (*CallBackRoutine)(snd::Channel *channel, const snd::Command *command);

@@ -3,44 +3,101 @@
 
 #include <cstdint>
 
-// One picture held in one texture, drawn onto the window. Abstract: made by
-// KVyk::createKGraphic, deleted by its owner before the window.
-// Coordinates are screen pixels, origin top-left, y downwards; source
-// rectangles are two corners, the second exclusive.
+/// @file KGraphic.h
+/// @brief One picture, drawn onto the window by a family of blits.
+
+/// @brief One picture held in one texture, drawn onto the window.
+///
+/// Abstract: made by KVyk::createKGraphic after the window is open, deleted
+/// by its owner before the window. Coordinates are screen pixels with the
+/// origin at the top-left and y downwards; a source rectangle is two corners
+/// in the picture's pixels, the second exclusive, so (0, 0)-(32, 16) is 32
+/// by 16 pixels. Colours and opacities run from 0 to 1, angles are degrees.
+/// Every operation needs the window's drawing context, so draw between the
+/// start of a frame and KWindow::flipBackBuffer.
 class KGraphic {
 public:
+  /// @brief Releases the picture and its texture.
   virtual ~KGraphic() {}
+  /// @brief Replaces the held picture with the one in the file (PNG, JPEG,
+  /// TGA or BMP); true on success.
+  ///
+  /// alpha keeps the picture's alpha channel; fullColour asks for 8 bits per
+  /// colour in the texture. On failure the engine shows a message (see
+  /// KMiscTools::setMessageSink) and the picture is empty.
   virtual bool loadPicture(const char *path, bool alpha, bool fullColour) = 0;
+  /// @brief Releases the texture; width and height become 0.
   virtual void freePicture() = 0;
+  /// @brief Width of the picture in pixels, 0 when none is held.
   virtual float getWidth() = 0;
+  /// @brief Height of the picture in pixels, 0 when none is held.
   virtual float getHeight() = 0;
+  /// @brief Linear filtering when smooth is true, nearest pixel when false.
   virtual void setTextureQuality(bool smooth) = 0;
+  /// @brief Filled rectangle between two corners; blended unless alpha is 1.
   virtual void drawRect(float x1, float y1, float x2, float y2, float red, float green, float blue, float alpha) = 0;
+  /// @brief Line between two points.
   virtual void drawLine(float x1, float y1, float x2, float y2, float red, float green, float blue, float alpha) = 0;
+  /// @brief One pixel.
   virtual void plotPixel(float x, float y, float red, float green, float blue, float alpha) = 0;
+  /// @brief Copies the source rectangle with its top-left corner at (destX,
+  /// destY), without blending, mirrored as asked.
   virtual void blitRect(float x1, float y1, float x2, float y2, short destX, short destY, bool flipX, bool flipY) = 0;
+  /// @brief As blitRect, turned by angle degrees and scaled by zoom about the
+  /// rectangle's centre.
   virtual void blitRectFx(float x1, float y1, float x2, float y2, short destX, short destY, float angle, float zoom,
                           bool flipX, bool flipY) = 0;
+  /// @brief As blitRect, blended by the picture's alpha.
   virtual void blitAlphaRect(float x1, float y1, float x2, float y2, short destX, short destY, bool flipX,
                              bool flipY) = 0;
+  /// @brief Blended, turned, scaled and with overall opacity alpha; nothing
+  /// is drawn when zoom is 0 or alpha is 0 or less.
   virtual void blitAlphaRectFx(float x1, float y1, float x2, float y2, short destX, short destY, float angle,
                                float zoom, float alpha, bool flipX, bool flipY) = 0;
+  /// @brief Fills the rectangle, unblended, with the texture repeated
+  /// `repeat` times across and down, turned by angle about its centre.
   virtual void blitTiledRect(short destX, short destY, short width, short height, float repeat, float angle) = 0;
+  /// @brief Maps a source quadrilateral (four corners in the picture) onto a
+  /// destination one (four corners on the screen).
   virtual void blitArbitraryQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                                  float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
                                  float dy4) = 0;
+  /// @brief Blending of the blended operations: factors source alpha and one
+  /// minus source alpha when normal is true (the default), source alpha and
+  /// destination alpha when false.
   virtual void setAlphaMode(bool normal) = 0;
+  /// @brief Stretches the source rectangle over the destination rectangle,
+  /// blended, with opacity alpha and turned by angle degrees.
   virtual void stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
                                 float alpha, float angle) = 0;
+  /// @brief Replaces the picture with a copy of the frame being drawn; true on success.
   virtual bool grabBackBuffer() = 0;
+  /// @brief Replaces the picture with a copy of the frame on display; true on success.
   virtual bool grabFrontBuffer() = 0;
+  /// @brief Colour that becomes transparent in pictures loaded or made from
+  /// an array after this call (when on is true).
   virtual void setColorKey(bool on, unsigned char red, unsigned char green, unsigned char blue) = 0;
+  /// @brief Repeats the texture beyond its edges (true) or clamps it (false).
   virtual void allowTextureWrap(bool wrap) = 0;
+  /// @brief Writes the frame being drawn to a picture file; true on success.
+  ///
+  /// format: 0 BMP, 1 JPEG, 2 TGA, 3 PNG. A width or height of 0 or less
+  /// means the screen's.
   virtual bool saveBackBuffer(const char *path, long format, long width, long height) = 0;
+  /// @brief Tint multiplied into later blits; all four at 1 means none.
   virtual void setBlitColor(float red, float green, float blue, float alpha) = 0;
-  // Pixels are 32-bit words held by the caller.
+  /// @brief Makes the picture from width by height 32-bit pixels that the
+  /// caller keeps (see pollArray); true on success.
+  ///
+  /// Each pixel is four bytes in memory: red, green, blue, alpha (so
+  /// 0xAABBGGRR as a number on a little-endian machine). fullColour asks for
+  /// 8 bits per colour in the texture.
   virtual bool makePictureFromArray(uint32_t *pixels, long width, long height, bool fullColour) = 0;
+  /// @brief Sends the caller's pixel array to the texture again after the
+  /// caller changed it.
   virtual void pollArray() = 0;
+  /// @brief Makes this picture's texture the current OpenGL texture, for
+  /// drawing with OpenGL directly.
   virtual void selectTexture() = 0;
 };
 

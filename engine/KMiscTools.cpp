@@ -72,6 +72,8 @@ int32_t KMiscTools::flipLong(int32_t value) {
 
 void KMiscTools::messageBox(const char *text1, const char *text2) { appsvc::alert(text1, text2); }
 
+void KMiscTools::setMessageSink(KMessageSink sink) { appsvc::setMessageSink(sink); }
+
 void KMiscTools::launchURL(const char *url, bool) {
   if (!url) return;
   // Addresses are cut at 255 characters, as the browser service has always

@@ -3,26 +3,75 @@
 
 #include <cstdint>
 
-// Data file paths, a millisecond clock, byte order, a message box and the
-// user's web browser. Static members only.
+/// @file KMiscTools.h
+/// @brief Data file paths, a millisecond clock, byte order, messages and the web browser.
+
+/// @brief Where the engine's messages go instead of the message box.
+///
+/// Called with both texts of each message, never null (a missing text is
+/// ""), on the thread that raised it, and the engine carries on once it
+/// returns. See KMiscTools::setMessageSink.
+typedef void (*KMessageSink)(const char *text1, const char *text2);
+
+/// @brief Utilities every game needs: data file paths, a millisecond clock,
+/// byte-order flips, the message box and the web browser.
+///
+/// Static members only; never instantiated.
 class KMiscTools {
 public:
+  /// @brief Finds the package folder (the running executable's folder) and
+  /// the folder that holds it. The window calls it when it opens; later
+  /// calls change nothing.
   static void initMiscTools();
+  /// @brief Chooses where makeFilePath looks for relative names: inside the
+  /// package, in `Contents/Resources/` (true), or in the folder that holds
+  /// the package (false, the default). Affects later calls only.
   static void setFileSource(bool inPackage);
-  // Answers the one shared result buffer: copy it before the next call.
+  /// @brief Full path of a data file.
+  ///
+  /// A leading backslash is skipped; an absolute name comes back as it is;
+  /// a relative one is placed as setFileSource chose. Backslashes become
+  /// slashes, so "data\\panel.tga" and "data/panel.tga" are the same file.
+  /// Needs initMiscTools (done by opening the window) for relative names.
+  /// @return The one shared result buffer, at most 259 characters: copy it
+  /// before the next call.
   static char *makeFilePath(const char *name);
-  // Low 32 bits of a monotonic microsecond count, divided by 1000: wraps
-  // after about 71.6 minutes.
+  /// @brief Milliseconds of a monotonic clock: the low 32 bits of a
+  /// microsecond count divided by 1000, so it wraps after about 71.6 minutes.
   static uint32_t getMilliseconds();
+  /// @brief The value with its two bytes exchanged.
   static short flipShort(short value);
+  /// @brief The value with its four bytes in reverse order.
   static int32_t flipLong(int32_t value);
+  /// @brief Shows a message with two texts (either may be null) and returns
+  /// when the user has dismissed it.
+  ///
+  /// The engine reports its own errors through this too (a picture that
+  /// cannot be loaded, a display that cannot be opened). By default it is a
+  /// small dialog with an OK button; without a display the texts go to
+  /// standard error. A sink set with setMessageSink takes every message
+  /// instead.
   static void messageBox(const char *text1, const char *text2);
+  /// @brief Sends every later message (the engine's and messageBox calls) to
+  /// `sink` instead of the dialog, so that nothing waits for a click; null
+  /// brings the dialog back.
+  ///
+  /// A game that logs its errors, shows them itself or runs unattended sets
+  /// one before opening its window.
+  static void setMessageSink(KMessageSink sink);
+  /// @brief Opens the address in the user's web browser (the second
+  /// argument is not used). Returns at once; nothing happens when no
+  /// browser can be started.
   static void launchURL(const char *url, bool flag);
 
+  /// @brief The file source chosen with setFileSource.
   static bool _inPackage;
-  static char currentAppPath[260];   // the package folder
-  static char currentFilePath[260];  // the folder that holds the package
-  static char filePathBuffer[260];   // every makeFilePath answer
+  /// @brief The package folder: the folder of the running executable.
+  static char currentAppPath[260];
+  /// @brief The folder that holds the package folder.
+  static char currentFilePath[260];
+  /// @brief The buffer that every makeFilePath answer is built in.
+  static char filePathBuffer[260];
 };
 
 #endif

@@ -4,13 +4,24 @@
 #include "KGraphic.h"
 #include "KWindow.h"
 
-// The factory: the only way a game gets a window or a picture. The caller
-// owns what it gets and deletes it through the virtual destructor.
+/// @file KVyk.h
+/// @brief The factory that makes windows and pictures; include it first.
+
+/// @brief The factory: the only way a game gets a window or a picture.
+///
+/// The caller owns what it gets and deletes it through the virtual
+/// destructor. Make the window first and open it with
+/// KWindow::createGameWindow before making any picture: opening the window
+/// tells the pictures the screen size. Static members only.
 class KVyk {
 public:
-  // Both arguments are accepted for compatibility; every value gives the
-  // OpenGL window.
+  /// @brief A new window, not yet open: call KWindow::createGameWindow on it.
+  ///
+  /// Both arguments are accepted for compatibility; every value gives the
+  /// OpenGL window (a KWindowGL).
   static KWindow *createKWindow(Erenderer renderer, bool flag);
+  /// @brief A new empty picture (a KGraphicGL), width 0 until a load, an
+  /// array or a grab gives it one.
   static KGraphic *createKGraphic();
 };
 

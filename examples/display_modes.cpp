@@ -9,7 +9,7 @@
 
 #include "KInput.h"
 #include "KVyk.h"
-#include "window/KWindowGL.h"
+#include "KWindowGL.h"
 
 namespace {
 

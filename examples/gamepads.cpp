@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "HidRegistry.h"
 #include "KGraphic.h"
+#include "KHid.h"
 #include "KInput.h"
 #include "KVyk.h"
-#include "input/HidRegistry.h"
-#include "input/KHid.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KVyk.h"
-#include "window/KWindowGL.h"
+#include "KWindowGL.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "AppServices.h"
 #include "KInput.h"
+#include "KMiscTools.h"
 #include "KVyk.h"
 
 namespace {
@@ -32,10 +32,9 @@ void printMessage(const char *text1, const char *text2) { printf("message: %s %s
 
 // The folder the program itself lies in, with a trailing slash.
 std::string programFolder() {
-  char path[4096];
-  if (!appsvc::executablePath(path, sizeof path)) return "./";
-  std::string p(path);
-  return p.substr(0, p.find_last_of('/') + 1);
+  KMiscTools::initMiscTools();
+  if (!KMiscTools::currentAppPath[0]) return "./";
+  return std::string(KMiscTools::currentAppPath) + "/";
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ int main(int argc, char **argv) {
   }
 
   // ---- initialise ----------------------------------------------------------
-  appsvc::setMessageSink(printMessage);
+  KMiscTools::setMessageSink(printMessage);
   KWindow *window = KVyk::createKWindow(K_OPENGL, false);
   if (!window->createGameWindow(640, 480, 32, true, "Screen capture")) return 1;
   window->setMaxFrameRate(60);
@@ -104,6 +103,6 @@ int main(int argc, char **argv) {
   delete sprites;
   delete background;
   delete window;
-  appsvc::setMessageSink(nullptr);
+  KMiscTools::setMessageSink(nullptr);
   return 0;
 }

@@ -23,7 +23,7 @@
 #include "KAudio.h"
 #include "KInput.h"
 #include "KVyk.h"
-#include "window/KWindowGL.h"
+#include "KWindowGL.h"
 
 namespace {
 

@@ -7,7 +7,12 @@
 
 #include "KGraphic.h"
 
+/// @file KGraphicGL.h
+/// @brief The OpenGL picture behind every KGraphic, for drawing with OpenGL
+/// directly beside the blits and for the screen size and texture counts.
+
 #ifndef GL_TEXTURE_RECTANGLE_EXT
+/// @brief The rectangle-texture target, for headers that predate it.
 #define GL_TEXTURE_RECTANGLE_EXT 0x84F5
 #endif
 
@@ -15,10 +20,15 @@ namespace picimport {
 struct Bitmap;
 }
 
-// One picture in one OpenGL texture, drawn by the blit family. Every
-// operation needs the window's context to be current.
+/// @brief One picture in one OpenGL texture, drawn by the blit family.
+///
+/// What KVyk::createKGraphic makes. Every operation needs the window's
+/// context to be current. A game that draws with OpenGL itself between blits
+/// binds textures through selectTexture, or sets _oldBindedText to -1 after
+/// binding its own, so that the bind cache stays right.
 class KGraphicGL : public KGraphic {
 public:
+  /// @brief An empty picture; prefer KVyk::createKGraphic.
   KGraphicGL();
   ~KGraphicGL() override;
   bool loadPicture(const char *path, bool alpha, bool fullColour) override;
@@ -53,55 +63,74 @@ public:
   void pollArray() override;
   void selectTexture() override;
 
-  // Binds this picture's texture unless it is the one bound last.
+  /// @brief Binds this picture's texture unless it is the one bound last.
   void vyk_glBindTexture();
 
-  // Picture import (the platform importer draws into `bitmap`).
+  /// @brief Decodes a picture file into `bitmap` and answers its pixels
+  /// (null on failure, after a message).
   unsigned char *LoadGeneric(char *path);
+  /// @brief Decodes a picture file into `bitmap`; false on failure.
   bool LoadQuicktimeBitmap(char *path);
+  /// @brief Makes an empty width by height `bitmap`; false on failure.
   bool CreateBitmap(short width, short height);
+  /// @brief Releases `bitmap`.
   void QTDeleteBitmap();
 
-  // Quads behind the blit family; they set no colour or blending.
+  /// @brief The quad behind blitRect and its relatives: sets no colour or blending.
   void GenericBlit(float x1, float y1, float x2, float y2, short x, short y, bool flipX, bool flipY);
+  /// @brief The quad behind stretchAlphaRect: sets no colour or blending.
   void genericStretchBlit(float x1, float y1, float x2, float y2, float dx1, float dy1, float dx2, float dy2);
+  /// @brief The quad behind blitArbitraryQuad: sets no colour or blending.
   void genericArbitraryBlit(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                             float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4);
 
-  // Writes width by height 32-bit pixels (bytes blue, green, red, alpha;
-  // rows bottom first) to a file in the format of the code: 0 BMP, 1 JPEG,
-  // 2 TGA, 3 PNG. The engine's messages tell how the export went.
+  /// @brief Writes width by height 32-bit pixels (bytes blue, green, red,
+  /// alpha; rows bottom first) to a file in the format of the code: 0 BMP,
+  /// 1 JPEG, 2 TGA, 3 PNG. The engine's messages tell how the export went.
   void savePicFile(const char *path, uint32_t *pixels, long width, long height, long format);
 
+  /// @brief Tells the pictures the screen size; the window calls it when it opens.
   static void setScreenSize(short width, short height, short depth);
 
   // Fields, public so that tests and tools can see the state the operations
   // leave, in the order the engine has always had them.
-  GLuint texture;
-  unsigned char *pixelBuffer;
-  unsigned short blendSource;
-  unsigned short blendDest;
-  GLenum textureTarget;
-  picimport::Bitmap *bitmap;
-  bool colorKeyOn;
-  unsigned char colorKeyRed, colorKeyGreen, colorKeyBlue;
-  bool wrapAllowed;
-  bool blitColorOn;
-  float blitRed, blitGreen, blitBlue, blitAlpha;
-  float textureSize;
-  float width, height;
-  float textureWidth, textureHeight;
-  bool smoothTexture;
-  uint32_t *pixelArray;
-  bool arrayFullColour;
+  GLuint texture;                ///< The OpenGL texture, 0 when none is held.
+  unsigned char *pixelBuffer;    ///< Pixels on their way to the texture, null between uploads.
+  unsigned short blendSource;    ///< Source blend factor of the blended operations.
+  unsigned short blendDest;      ///< Destination blend factor of the blended operations.
+  GLenum textureTarget;          ///< GL_TEXTURE_2D or GL_TEXTURE_RECTANGLE_EXT.
+  picimport::Bitmap *bitmap;     ///< The decoded picture during a load.
+  bool colorKeyOn;               ///< The colour key is applied to new pictures.
+  unsigned char colorKeyRed;     ///< Red of the colour key.
+  unsigned char colorKeyGreen;   ///< Green of the colour key.
+  unsigned char colorKeyBlue;    ///< Blue of the colour key.
+  bool wrapAllowed;              ///< The texture repeats beyond its edges.
+  bool blitColorOn;              ///< A tint is set.
+  float blitRed;                 ///< Red of the tint.
+  float blitGreen;               ///< Green of the tint.
+  float blitBlue;                ///< Blue of the tint.
+  float blitAlpha;               ///< Opacity of the tint.
+  float textureSize;             ///< Side of the square power-of-two texture that holds the picture.
+  float width;                   ///< Width of the picture in pixels.
+  float height;                  ///< Height of the picture in pixels.
+  float textureWidth;            ///< Width of the texture area the picture fills.
+  float textureHeight;           ///< Height of the texture area the picture fills.
+  bool smoothTexture;            ///< Linear filtering.
+  uint32_t *pixelArray;          ///< The caller's array of makePictureFromArray.
+  bool arrayFullColour;          ///< The array's texture has 8 bits per colour.
 
+  /// @brief The texture bound last through the bind cache, -1 for none.
   static int _oldBindedText;
+  /// @brief Bytes of texture memory the pictures hold.
   static long videoMemory;
+  /// @brief Screen width given by the window.
   static short screenWidth;
+  /// @brief Screen height given by the window.
   static short screenHeight;
+  /// @brief Screen depth given by the window.
   static short screenDepth;
-  // Full binds made by vyk_glBindTexture since start: lets benchmarks and
-  // tests see what the bind cache saves. Nothing in the engine reads it.
+  /// @brief Full binds made by vyk_glBindTexture since start: lets benchmarks
+  /// and tests see what the bind cache saves. Nothing in the engine reads it.
   static unsigned long bindCount;
 
 private:

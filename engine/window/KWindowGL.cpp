@@ -1,5 +1,6 @@
 // Construction, destruction, opening the display and the simple getters.
 #include "KWindowGL.h"
+#include "WindowSystem.h"
 
 #include <GL/gl.h>
 

@@ -4,7 +4,14 @@
 #include <cstdint>
 
 #include "KWindow.h"
-#include "WindowSystem.h"
+
+// The window-system layer's own objects, known here by name only: the layer
+// is not part of what a game includes.
+namespace ws {
+struct Context;
+struct Handler;
+struct HandlerProc;
+}  // namespace ws
 
 // The OpenGL window: a window or the whole screen, with its contexts, frame
 // pacing, events and display fades. One exists at a time; its size, depth,

@@ -5,6 +5,7 @@
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KWindowGL.h"
+#include "WindowSystem.h"
 
 ws::Handler *vykHandler1 = nullptr;
 ws::HandlerProc *VykHandlerUpp1 = nullptr;

@@ -4,6 +4,7 @@
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KWindowGL.h"
+#include "WindowSystem.h"
 
 uint32_t KWindowGL::_lastFlipTime = 0;
 

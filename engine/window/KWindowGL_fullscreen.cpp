@@ -2,6 +2,7 @@
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KWindowGL.h"
+#include "WindowSystem.h"
 #include "graphics/KGraphicGL.h"
 
 bool KWindowGL::SwitchToResolution(short width, short height, short depth) {

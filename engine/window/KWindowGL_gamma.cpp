@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 
 #include "KWindowGL.h"
+#include "WindowSystem.h"
 #include "graphics/KGraphicGL.h"
 
 void KWindowGL::fadeToIntensity(float intensity) {

@@ -152,7 +152,10 @@ protected:
   std::string prefix;
   void SetUp() override {
     prefix = root.dir + "/prefix";
-    ASSERT_TRUE(run("'" CMAKE_COMMAND_PATH "' --install '" QUARVEL_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null"));
+    // The game's part of the install: the engine for developers is checked
+    // in dev_install_e2e_test.
+    ASSERT_TRUE(run("'" CMAKE_COMMAND_PATH "' --install '" QUARVEL_BUILD_DIR "' --component game --prefix '" + prefix +
+                    "' >/dev/null"));
   }
 };
 
@@ -215,7 +218,7 @@ TEST(DebianPackage, HoldsTheInstallWithDerivedDependenciesAndRunsUnpacked) {
   TempRoot root;
   ASSERT_TRUE(run("cd '" + root.dir + "' && '" CPACK_COMMAND_PATH "' -G DEB --config '" QUARVEL_BUILD_DIR
                   "/CPackConfig.cmake' -B '" + root.dir + "/out' >/dev/null"));
-  std::string deb = commandOutput("ls '" + root.dir + "/out/'*.deb | head -n 1");
+  std::string deb = commandOutput("ls '" + root.dir + "/out/'quarvel_*.deb");
   ASSERT_FALSE(deb.empty()) << "no package";
 
   // The same files as an install into /usr, all of them root's.

@@ -4,6 +4,7 @@
 
 #include "AppServices.h"
 #include "window/KWindowGL.h"
+#include "window/WindowSystem.h"
 #include "support/TestWindow.h"
 
 namespace {

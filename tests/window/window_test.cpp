@@ -6,6 +6,7 @@
 #include <string>
 
 #include "window/KWindowGL.h"
+#include "window/WindowSystem.h"
 #include "support/ScreenShot.h"
 #include "support/TestWindow.h"
 
