@@ -47,6 +47,6 @@ ctest --test-dir build-asan --output-on-failure -j2 --timeout 300 || status=1
 echo "== thread sanitizer build (sound) =="
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan/tests/sound --output-on-failure --timeout 300 || status=1
 echo "== main build =="
-cmake --build build --target quarvel_docs || status=1  # API reference: any doxygen warning fails
+cmake --build build --target quarvel_api_docs || status=1  # API reference: any doxygen warning fails
 ctest --test-dir build --output-on-failure -j2 --timeout 300 || status=1
 exit $status

@@ -104,7 +104,7 @@ This package holds the headers, the static library, a CMake package
 (quarvel-engine).")
 
 # The API reference, from the installed headers, built by the test command:
-# `cmake --build BUILD --target quarvel_docs` (HTML in BUILD/docs/html).
+# `cmake --build BUILD --target quarvel_api_docs` (HTML in BUILD/docs/html).
 find_program(QUARVEL_DOXYGEN doxygen)
 if(QUARVEL_DOXYGEN)
   set(QUARVEL_DOCS_DIR ${PROJECT_BINARY_DIR}/docs)
@@ -112,7 +112,7 @@ if(QUARVEL_DOXYGEN)
   string(APPEND QUARVEL_DOXYGEN_INPUT " ${PROJECT_SOURCE_DIR}/docs/api")
   string(APPEND QUARVEL_DOXYGEN_INPUT " ${PROJECT_SOURCE_DIR}/docs/getting-started.md")
   configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${PROJECT_BINARY_DIR}/Doxyfile @ONLY)
-  add_custom_target(quarvel_docs
+  add_custom_target(quarvel_api_docs
     COMMAND ${QUARVEL_DOXYGEN} ${PROJECT_BINARY_DIR}/Doxyfile
     DEPENDS ${QUARVEL_PUBLIC_HEADERS} ${PROJECT_SOURCE_DIR}/docs/getting-started.md ${PROJECT_SOURCE_DIR}/docs/api/KWindowGL.dox
     COMMENT "Building the API reference" VERBATIM)

@@ -67,7 +67,7 @@ add_custom_command(OUTPUT ${QUARVEL_DOC_DIR}/quarvel.6.gz ${QUARVEL_DOC_DIR}/cha
   DEPENDS ${QUARVEL_DOC_DIR}/quarvel.6 ${QUARVEL_DOC_DIR}/changelog
   WORKING_DIRECTORY ${QUARVEL_DOC_DIR}
   COMMENT "Compressing the manual page and the change log")
-add_custom_target(quarvel_docs ALL DEPENDS ${QUARVEL_DOC_DIR}/quarvel.6.gz ${QUARVEL_DOC_DIR}/changelog.gz)
+add_custom_target(quarvel_manual ALL DEPENDS ${QUARVEL_DOC_DIR}/quarvel.6.gz ${QUARVEL_DOC_DIR}/changelog.gz)
 install(FILES ${QUARVEL_DOC_DIR}/quarvel.6.gz DESTINATION share/man/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${QUARVEL_DOC_DIR}/changelog.gz
   DESTINATION share/doc/quarvel)
