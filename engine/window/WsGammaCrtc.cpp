@@ -63,6 +63,8 @@ unsigned short toEntry(float v) {
 bool crtcGammaRead(float red[256], float green[256], float blue[256]) {
   Display *d = randrDisplay();
   if (!d) return false;
+  // Tables a game that died left dark are not the display's own.
+  recoverDisplay();
   QuietErrors quiet(d);
   XRRScreenResources *res = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d));
   if (!res) return false;
@@ -110,6 +112,7 @@ bool crtcGammaWrite(const float red[256], const float green[256], const float bl
   // Tables equal to those read put every CRTC's own tables back exactly.
   bool restore = true;
   for (int ch = 0; ch < 3; ch++) restore = restore && memcmp(in[ch], gAnswered[ch], sizeof gAnswered[ch]) == 0;
+  if (!restore) guardDisplay();
   QuietErrors quiet(d);
   for (const CrtcTables &t : gSaved) {
     XRRCrtcGamma *g = XRRAllocGamma(t.size);

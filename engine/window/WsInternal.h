@@ -119,6 +119,14 @@ bool x11Pointer(int *x, int *y, bool *primaryDown);
 bool crtcGammaRead(float red[256], float green[256], float blue[256]);
 bool crtcGammaWrite(const float red[256], const float green[256], const float blue[256]);
 
+// ---- the display's guardian (WsDisplayGuard.cpp) ----
+// Before the first change of modes or tables: starts the guardian that puts
+// them back should the game die. Does nothing once guarding.
+void guardDisplay();
+// Before the tables are first read: puts back what a game that died with
+// its guardian left recorded.
+void recoverDisplay();
+
 }  // namespace ws
 
 #endif
