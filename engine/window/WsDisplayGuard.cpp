@@ -242,21 +242,29 @@ void displayRestored() {
 }
 
 void recoverDisplay() {
+  // Before the video side comes up: SDL takes the mode it finds then for
+  // the desktop's, and puts that back when leaving full screen.
   if (gGuarding) return;
-  Display *d = x11Display();
+  const char *name = getenv("DISPLAY");
+  if (!name || !name[0]) return;
+  std::string record = displayRecordPath(name);
+  if (record.empty() || access(record.c_str(), F_OK) != 0) return;
+  Display *d = XOpenDisplay(nullptr);
   if (!d) return;
-  std::string record = displayRecordPath(DisplayString(d));
   DisplayState left;
   pid_t game = 0, guard = 0;
   // A guardian still at work gets two seconds to finish.
   for (int i = 0;; i++) {
-    if (!readDisplayRecord(record, &left, &game, &guard)) return;
-    if (game != getpid() && processAlive(game)) return;  // another game holds the display now
+    if (!readDisplayRecord(record, &left, &game, &guard) || (game != getpid() && processAlive(game))) {
+      XCloseDisplay(d);  // nothing left, or another game holds the display now
+      return;
+    }
     if (!processAlive(guard) || i == 100) break;
     usleep(20000);
   }
   applyDisplayState(d, left);
   unlink(record.c_str());
+  XCloseDisplay(d);
 }
 
 int displayGuardPid() { return gGuarding ? (int)gGuard : 0; }

@@ -63,8 +63,6 @@ unsigned short toEntry(float v) {
 bool crtcGammaRead(float red[256], float green[256], float blue[256]) {
   Display *d = randrDisplay();
   if (!d) return false;
-  // Tables a game that died left dark are not the display's own.
-  recoverDisplay();
   QuietErrors quiet(d);
   XRRScreenResources *res = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d));
   if (!res) return false;

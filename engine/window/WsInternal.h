@@ -123,8 +123,8 @@ bool crtcGammaWrite(const float red[256], const float green[256], const float bl
 // Before the first change of modes or tables: starts the guardian that puts
 // them back should the game die. Does nothing once guarding.
 void guardDisplay();
-// Before the tables are first read: puts back what a game that died with
-// its guardian left recorded.
+// Before the video side comes up: puts back what a game that died with its
+// guardian left recorded.
 void recoverDisplay();
 
 }  // namespace ws
