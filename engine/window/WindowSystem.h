@@ -118,6 +118,10 @@ int swapInterval(Context *context);
 // Presents the frame drawn in the context: the one place a frame leaves
 // for the display.
 void swapBuffers(Context *context);
+// The current context draws into an offscreen frame (the covering full
+// screen's): there is no front or back buffer to name for reading, and the
+// frame being drawn is read from what is bound.
+bool drawsOffscreen();
 // What the last swap of the current context put on display: width by height
 // pixels from its bottom-left corner, 4 bytes red, green, blue, alpha, rows
 // bottom first. False when the context has presented nothing yet.

@@ -30,6 +30,11 @@ TEST(FullScreen, WithoutFramebufferObjectsSaysSoAndFails) {
   const char *ext = (const char *)glGetString(GL_EXTENSIONS);
   ASSERT_NE(ext, nullptr);
   EXPECT_EQ(std::string(ext).find("GL_ARB_framebuffer_object"), std::string::npos) << "the override did not take";
+  // Keeping the frame shown asks nothing that needs them either.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  t.window->flipBackBuffer(false, true);
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
 }  // namespace
