@@ -2,18 +2,27 @@
 // screen at 640 by 480, says so on standard output, and then, as its
 // argument asks, fades the display out and in without end ("fade"), shows
 // frames until asked to quit ("frames"), or shows a few frames and ends
-// cleanly ("clean").
+// cleanly ("clean"). With "message" it opens a small window instead and
+// shows a message box.
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "KMiscTools.h"
 #include "KVyk.h"
 #include "window/KWindowGL.h"
 
 int main(int argc, char **argv) {
   const char *what = argc > 1 ? argv[1] : "clean";
   KWindowGL *window = (KWindowGL *)KVyk::createKWindow(K_OPENGL, false);
+  if (strcmp(what, "message") == 0) {
+    window->createGameWindow(64, 64, 16, true, "display victim");
+    KMiscTools::messageBox("A message", "that waits for the player");
+    delete window;
+    puts("ended");
+    return 0;
+  }
   if (!window->createGameWindow(640, 480, 16, false, "display victim")) {
     puts("failed");
     return 1;
