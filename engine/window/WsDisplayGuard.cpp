@@ -38,7 +38,15 @@ const char kGoodbye = 'B', kRestoreNow = 'R', kReady = 'K', kRestored = 'A';
 
 // ---- the guardian's side ----
 
-int guardianIoError(Display *) { _exit(0); }  // the server went: nothing to restore on
+// The record the guardian wrote, while it holds it.
+std::string gGuardianRecord;
+
+// The server went: nothing to restore on, and a record of its state would
+// only mislead a game on the next server of that name.
+int guardianIoError(Display *) {
+  if (!gGuardianRecord.empty()) unlink(gGuardianRecord.c_str());
+  _exit(0);
+}
 
 // Requests the game sent just before it died may still be in the server's
 // queue behind ours (a mode switch under way, a fade step): the state is
@@ -74,6 +82,7 @@ int runGuardian(pid_t game) {
   // been dealt with by the game before it changed anything.
   if (!(readDisplayRecord(record, &other, &otherGame, &otherGuard) && otherGame != game && processAlive(otherGame)))
     ownRecord = writeDisplayRecord(record, found, game, getpid());
+  if (ownRecord) gGuardianRecord = record;
   if (write(kAnswerFd, &kReady, 1) != 1) return 1;
   for (;;) {
     char c;
@@ -90,6 +99,7 @@ int runGuardian(pid_t game) {
     break;
   }
   if (ownRecord) unlink(record.c_str());
+  gGuardianRecord.clear();
   XCloseDisplay(d);
   return 0;
 }
