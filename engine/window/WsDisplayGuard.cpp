@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -38,13 +39,14 @@ const char kGoodbye = 'B', kRestoreNow = 'R', kReady = 'K', kRestored = 'A';
 
 // ---- the guardian's side ----
 
-// The record the guardian wrote, while it holds it.
-std::string gGuardianRecord;
+// The record the guardian wrote, while it holds it. Plain characters: the
+// guardian runs before this file's objects with constructors are built.
+char gGuardianRecord[4096];
 
 // The server went: nothing to restore on, and a record of its state would
 // only mislead a game on the next server of that name.
 int guardianIoError(Display *) {
-  if (!gGuardianRecord.empty()) unlink(gGuardianRecord.c_str());
+  if (gGuardianRecord[0]) unlink(gGuardianRecord);
   _exit(0);
 }
 
@@ -82,7 +84,7 @@ int runGuardian(pid_t game) {
   // been dealt with by the game before it changed anything.
   if (!(readDisplayRecord(record, &other, &otherGame, &otherGuard) && otherGame != game && processAlive(otherGame)))
     ownRecord = writeDisplayRecord(record, found, game, getpid());
-  if (ownRecord) gGuardianRecord = record;
+  if (ownRecord) snprintf(gGuardianRecord, sizeof gGuardianRecord, "%s", record.c_str());
   if (write(kAnswerFd, &kReady, 1) != 1) return 1;
   for (;;) {
     char c;
@@ -99,7 +101,7 @@ int runGuardian(pid_t game) {
     break;
   }
   if (ownRecord) unlink(record.c_str());
-  gGuardianRecord.clear();
+  gGuardianRecord[0] = 0;
   XCloseDisplay(d);
   return 0;
 }
