@@ -13,19 +13,44 @@ root=$PWD
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=thread -DQUARVEL_BUILD_GAME=OFF >/dev/null
 cmake --build build-tsan --target sound_tests sound_device_tests sound_data_tests sound_module_tests sound_stream_tests
 
-# A private X server: one 1024 by 768 screen, as the tests expect.
+# A private X server for the tests that need a display.
 for n in $(seq 91 140); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
 done
 Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+xorg_pid=
+trap 'kill $xvfb_pid $xorg_pid 2>/dev/null || true' EXIT
 # Ready means answering clients, not only having its socket: a game that
 # meets a half-started server shows a modal dialog and waits on it.
 for _ in $(seq 1 100); do
   DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
 done
+
+# Xorg with the dummy driver: a display that really switches modes and keeps
+# real CRTC gamma tables, for the checks of modes, fades and their restore
+# (Xvfb does neither reliably). Its tests find it in QUARVEL_XORG_DISPLAY and
+# skip, saying why, where it cannot be started.
+if command -v Xorg >/dev/null && [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]; then
+  for m in $(seq 150 199); do
+    [ -e "/tmp/.X11-unix/X$m" ] || [ -e "/tmp/.X$m-lock" ] || break
+  done
+  Xorg ":$m" -config "$root/tests/xorg-dummy.conf" -noreset -nolisten tcp \
+    -logfile "$root/build/xorg-dummy.log" >/dev/null 2>&1 &
+  xorg_pid=$!
+  for _ in $(seq 1 100); do
+    DISPLAY=":$m" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if DISPLAY=":$m" xdpyinfo >/dev/null 2>&1; then
+    export QUARVEL_XORG_DISPLAY=":$m"
+  else
+    echo "Xorg with the dummy driver did not start (see build/xorg-dummy.log): its tests skip"
+    kill $xorg_pid 2>/dev/null || true
+    xorg_pid=
+  fi
+fi
 export DISPLAY=":$n"
 unset WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

@@ -8,7 +8,14 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,9 +51,48 @@ std::vector<std::string> wrap(const char *text) {
 
 int quiet(Display *, XErrorEvent *) { return 0; }
 
+// SIGTERM and SIGINT reach the dialog's loop through a pipe: the handlers
+// SDL installs would only queue a quit event nobody reads while it is up.
+int gSignalPipe[2] = {-1, -1};
+void onEndingSignal(int sig) {
+  int saved = errno;
+  unsigned char c = (unsigned char)sig;
+  (void)!write(gSignalPipe[1], &c, 1);
+  errno = saved;
+}
+
+struct EndingSignals {
+  struct sigaction previous[2];
+  bool active = false;
+  EndingSignals() {
+    if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onEndingSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, &previous[0]);
+    sigaction(SIGINT, &sa, &previous[1]);
+    active = true;
+  }
+  ~EndingSignals() {
+    if (!active) return;
+    sigaction(SIGTERM, &previous[0], nullptr);
+    sigaction(SIGINT, &previous[1], nullptr);
+    close(gSignalPipe[0]);
+    close(gSignalPipe[1]);
+    gSignalPipe[0] = gSignalPipe[1] = -1;
+  }
+  // The signal that arrived, or 0.
+  int pending() const {
+    unsigned char c = 0;
+    return active && read(gSignalPipe[0], &c, 1) == 1 ? c : 0;
+  }
+};
+
 }  // namespace
 
-bool showAlertDialog(const char *title, const char *text) {
+bool showAlertDialog(const char *title, const char *text, int *endingSignal) {
+  *endingSignal = 0;
   Display *d = XOpenDisplay(nullptr);
   if (!d) return false;
   XFontStruct *font = XLoadQueryFont(d, "fixed");
@@ -94,7 +140,14 @@ bool showAlertDialog(const char *title, const char *text) {
   XMapRaised(d, win);
 
   bool pressedOnButton = false;
+  EndingSignals signals;
   for (bool done = false; !done;) {
+    if ((*endingSignal = signals.pending()) != 0) break;
+    if (!XPending(d)) {
+      struct pollfd wait[2] = {{ConnectionNumber(d), POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
+      poll(wait, signals.active ? 2 : 1, -1);
+      continue;
+    }
     XEvent e;
     XNextEvent(d, &e);
     switch (e.type) {

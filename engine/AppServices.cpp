@@ -2,6 +2,7 @@
 
 #include "AlertDialog.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -18,6 +19,7 @@ namespace appsvc {
 namespace {
 ClockFn gClock = nullptr;
 MessageSink gSink = nullptr;
+AlertPrelude gPrelude = nullptr;
 }  // namespace
 
 bool executablePath(char *out, size_t size) {
@@ -42,9 +44,12 @@ void setClock(ClockFn fn) { gClock = fn; }
 
 void setMessageSink(MessageSink sink) { gSink = sink; }
 
+void setAlertPrelude(AlertPrelude prelude) { gPrelude = prelude; }
+
 void alert(const char *text1, const char *text2) {
   const char *a = text1 ? text1 : "";
   const char *b = text2 ? text2 : "";
+  if (gPrelude) gPrelude();
   if (gSink) {
     gSink(a, b);
     return;
@@ -56,7 +61,16 @@ void alert(const char *text1, const char *text2) {
   // The dialog opens its own connection to the desktop, so it works before
   // (and without) the video side being up. It runs in this process: SDL's
   // own message box forks the whole running game to show itself.
-  if (!showAlertDialog("Quarvel", both)) {
+  int endingSignal = 0;
+  bool shown = showAlertDialog("Quarvel", both, &endingSignal);
+  if (endingSignal) {
+    // Asked to end (a logout, `timeout`, a service manager): the dialog is
+    // gone, and so is the program, as the signal's default would have it.
+    signal(endingSignal, SIG_DFL);
+    raise(endingSignal);
+    _exit(128 + endingSignal);
+  }
+  if (!shown) {
     for (char *c = both; *c; c++)
       if (*c == '\n') *c = ' ';
     fprintf(stderr, "Quarvel: %s\n", both);

@@ -19,11 +19,18 @@ typedef uint64_t (*ClockFn)();
 void setClock(ClockFn fn);
 
 // Modal alert with two texts (either may be null, shown as empty). Where no
-// display can be opened both texts go to standard error.
+// display can be opened both texts go to standard error. SIGTERM or SIGINT
+// while the dialog is up closes it and ends the program by that signal.
 void alert(const char *text1, const char *text2);
 typedef void (*MessageSink)(const char *text1, const char *text2);
 // Replace where alerts go (null restores the real dialog).
 void setMessageSink(MessageSink sink);
+
+// Runs before every alert is shown (or handed to the sink): the window
+// layer puts the display's own colour tables back there, so that a message
+// shown during a fade to black can be read. Null removes it.
+typedef void (*AlertPrelude)();
+void setAlertPrelude(AlertPrelude prelude);
 
 // Open an address in the user's browser, without a shell. False when no
 // opener could be started.

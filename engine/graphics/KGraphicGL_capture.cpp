@@ -27,7 +27,10 @@ bool KGraphicGL::grabFrame(bool front) {
     return false;
   }
 
-  glReadBuffer(front ? GL_FRONT : GL_BACK);
+  // In the covering full screen the frame is an offscreen one, whose only
+  // buffer is already the one read; naming GL_BACK there is an error.
+  const bool offscreen = ws::drawsOffscreen();
+  if (!offscreen) glReadBuffer(front ? GL_FRONT : GL_BACK);
   // The front buffer is what the last swap put on display; the window layer
   // keeps a copy of it, since reading GL_FRONT is not to be trusted (it
   // gives nothing on some software renderers, and in the covering full
@@ -75,6 +78,6 @@ bool KGraphicGL::grabFrame(bool front) {
 
   free(texels);
   free(frame);
-  if (front) glReadBuffer(GL_BACK);
+  if (front && !offscreen) glReadBuffer(GL_BACK);
   return true;
 }

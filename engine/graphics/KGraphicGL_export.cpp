@@ -7,13 +7,14 @@
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "PictureExport.h"
+#include "window/WindowSystem.h"
 
 bool KGraphicGL::saveBackBuffer(const char *path, long format, long w, long h) {
   const long frameWidth = screenWidth, frameHeight = screenHeight;
   if (frameWidth <= 0 || frameHeight <= 0) return false;  // no screen told yet
   uint32_t *frame = (uint32_t *)malloc((size_t)frameWidth * frameHeight * 4);
   if (!frame) return false;
-  glReadBuffer(GL_BACK);
+  if (!ws::drawsOffscreen()) glReadBuffer(GL_BACK);  // the offscreen frame has one buffer only
   glReadPixels(0, 0, (GLsizei)frameWidth, (GLsizei)frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame);
 
   // Red, green, blue, alpha becomes blue, green, red, alpha.

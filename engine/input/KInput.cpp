@@ -11,6 +11,14 @@ bool KInput::joystick[2] = {false, false};
 WindowRef KInput::_hwnd = nullptr;
 
 void KInput::initInput(WindowRef window) {
+  // The balance starts again at "shown": a hide still counted by the
+  // platform's nesting is given back first, or the pointer would stay
+  // hidden for good once the window is made again.
+  while (_cursorVis < 0) {
+    ws::displayShowCursor();
+    ws::showCursor();
+    _cursorVis++;
+  }
   _cursorVis = 0;
   _hwnd = window;
   initHID();

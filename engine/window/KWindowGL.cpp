@@ -67,6 +67,8 @@ KWindowGL::~KWindowGL() {
   _currentContext = nullptr;
 
   ws::writeGammaTables(_savedRed, _savedGreen, _savedBlue);
+  // Modes and tables are back: whatever would restore them on a crash can go.
+  ws::displayRestored();
   KInput::showPointer();
 
   _fullScreen = false;

@@ -39,6 +39,9 @@ bool setDisplayDepth(int bits);
 // and answers false.
 bool readGammaTables(float red[256], float green[256], float blue[256]);
 bool writeGammaTables(const float red[256], const float green[256], const float blue[256]);
+// The display's modes and tables are back as they were found: the process
+// that would have put them back should the game die is told goodbye.
+void displayRestored();
 
 // ---- windows ------------------------------------------------------------
 
@@ -115,6 +118,10 @@ int swapInterval(Context *context);
 // Presents the frame drawn in the context: the one place a frame leaves
 // for the display.
 void swapBuffers(Context *context);
+// The current context draws into an offscreen frame (the covering full
+// screen's): there is no front or back buffer to name for reading, and the
+// frame being drawn is read from what is bound.
+bool drawsOffscreen();
 // What the last swap of the current context put on display: width by height
 // pixels from its bottom-left corner, 4 bytes red, green, blue, alpha, rows
 // bottom first. False when the context has presented nothing yet.

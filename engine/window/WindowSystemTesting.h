@@ -45,6 +45,10 @@ bool fullScreenCovers();
 // desktop's gamma ramp is used.
 void setCrtcGammaDisabled(bool disabled);
 
+// The process id of the guardian that restores the display should this
+// process die; 0 when none is running.
+int displayGuardPid();
+
 // The platform's own number for a window, as its events carry it.
 uint32_t platformWindowId(WsWindow *window);
 

@@ -1,5 +1,6 @@
 // OpenGL contexts, their drawables, the swap interval, and presenting a
 // frame.
+#include <cstdio>
 #include <cstring>
 
 #include "WsInternal.h"
@@ -92,7 +93,7 @@ Context *createContext(PixelFormat *format, Context *share) {
   // A context made to stand in for another (the full screen's for the
   // window's) keeps the frame pacing asked of that one.
   int interval = share ? share->swapInterval : (int)kIntervalUnset;
-  return new Context{gl, nullptr, interval, hostWindow(), false, -1, 0, 0, 0, 0};
+  return new Context{gl, nullptr, interval, hostWindow(), false, -1, -1, 0, 0, 0, 0};
 }
 
 void destroyContext(Context *context) {
@@ -145,6 +146,21 @@ bool contextHasFramebuffers(Context *c) {
     }
   }
   return c->framebuffers == 1;
+}
+
+bool contextHasPixelBuffers(Context *c) {
+  if (c->pixelBuffers < 0) {
+    const char *ext = (const char *)glGetString(GL_EXTENSIONS);
+    const char *version = (const char *)glGetString(GL_VERSION);
+    int major = 0, minor = 0;
+    if (version) sscanf(version, "%d.%d", &major, &minor);
+    c->pixelBuffers = (major > 2 || (major == 2 && minor >= 1) ||
+                       (ext && (hasExtension(ext, "GL_ARB_pixel_buffer_object") ||
+                                hasExtension(ext, "GL_EXT_pixel_buffer_object"))))
+                          ? 1
+                          : 0;
+  }
+  return c->pixelBuffers == 1;
 }
 
 void updateContext(Context *context) {

@@ -69,6 +69,11 @@ void bindFrame(Context *c) {
   pBindFramebuffer(GL_FRAMEBUFFER, c->frame);
 }
 
+bool drawsOffscreen() {
+  Context *c = currentContext();
+  return c && covers(c) && c->frame != 0;
+}
+
 void presentCovering(Context *c) {
   const FullScreen &full = fullScreenState();
   if (!c->frame) return;

@@ -46,6 +46,7 @@ bool attach(Context *context, int width, int height, const SDL_DisplayMode *mode
   gFull.height = height;
   gFull.covering = mode == nullptr;
   if (mode) {
+    guardDisplay();
     if (SDL_SetWindowDisplayMode(gFull.window, mode) != 0 ||
         SDL_SetWindowFullscreen(gFull.window, SDL_WINDOW_FULLSCREEN) != 0) {
       leaveFullScreen();

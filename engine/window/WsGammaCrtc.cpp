@@ -110,6 +110,7 @@ bool crtcGammaWrite(const float red[256], const float green[256], const float bl
   // Tables equal to those read put every CRTC's own tables back exactly.
   bool restore = true;
   for (int ch = 0; ch < 3; ch++) restore = restore && memcmp(in[ch], gAnswered[ch], sizeof gAnswered[ch]) == 0;
+  if (!restore) guardDisplay();
   QuietErrors quiet(d);
   for (const CrtcTables &t : gSaved) {
     XRRCrtcGamma *g = XRRAllocGamma(t.size);

@@ -35,6 +35,7 @@ struct Context {
   bool viewportSet;
   // Framebuffer objects, asked of the context's extension string once.
   int framebuffers;  // -1 not asked yet, 0 absent, 1 present
+  int pixelBuffers;  // pixel buffer objects, the same way
   // Where the picture is drawn while the context covers the display: an
   // offscreen frame of the game's size, shown centred at each swap.
   GLuint frame, frameColour;
@@ -79,6 +80,9 @@ SDL_Window *drawableOf(Context *c);
 // Whether the context's extension string offers framebuffer objects; asked
 // with the context current, once.
 bool contextHasFramebuffers(Context *c);
+// Whether the current context c has pixel buffer objects (OpenGL 2.1 or the
+// extension); asked once.
+bool contextHasPixelBuffers(Context *c);
 
 // ---- full screen (WsFullScreen.cpp) ----
 struct FullScreen {
@@ -118,6 +122,14 @@ bool x11Pointer(int *x, int *y, bool *primaryDown);
 // False where there are none (not X11, no RandR 1.2, no gamma size).
 bool crtcGammaRead(float red[256], float green[256], float blue[256]);
 bool crtcGammaWrite(const float red[256], const float green[256], const float blue[256]);
+
+// ---- the display's guardian (WsDisplayGuard.cpp) ----
+// Before the first change of modes or tables: starts the guardian that puts
+// them back should the game die. Does nothing once guarding.
+void guardDisplay();
+// Before the video side comes up: puts back what a game that died with its
+// guardian left recorded.
+void recoverDisplay();
 
 }  // namespace ws
 

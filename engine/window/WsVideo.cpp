@@ -47,6 +47,8 @@ bool videoAvailable() {
   const char *wayland = getenv("WAYLAND_DISPLAY");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && wayland[0] ? "wayland,x11" : "x11");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Modes and tables a game that died left behind are not the desktop's own.
+  recoverDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     sayNoDesktop();
     return false;

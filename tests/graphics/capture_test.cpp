@@ -4,6 +4,9 @@
 // also checked against what the X server shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "graphics/PatternFrame.h"
 #include "support/ScreenShot.h"
 #include "support/TestWindow.h"
@@ -113,17 +116,24 @@ TEST(GrabWithoutAScreen, AnswersFalseAndLeavesThePictureAsItWas) {
 INSTANTIATE_TEST_SUITE_P(BothTargets, GrabTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Rectangle" : "Texture2D"; });
 
-// The X server's picture of the 640 by 480 drawing area at (left, top)
-// equals `frame`, once it has got there.
-bool screenShows(int left, int top, const std::vector<uint8_t> &frame) {
+// The X server's picture of the 640 by 480 drawing area at (left, top),
+// each pixel shown `scale` times over, equals `frame`, once it has got there.
+bool screenShows(int left, int top, int scale, const std::vector<uint8_t> &frame) {
   ScreenShot shot;
   return shot.grabUntil([&](const ScreenShot &s) {
-    if (s.width < left + 640 || s.height < top + 480) return false;
+    if (s.width < left + 640 * scale || s.height < top + 480 * scale) return false;
     for (int y = 0; y < 480; y++)
       for (int x = 0; x < 640; x++)
-        if (s.at(left + x, top + y) != at(frame, x, y)) return false;
+        if (s.at(left + x * scale, top + y * scale) != at(frame, x, y)) return false;
     return true;
   });
+}
+
+// Errors the GL holds now, as a list; empty when none.
+std::string pendingErrors() {
+  std::string errors;
+  for (GLenum e; (e = glGetError()) != GL_NO_ERROR;) errors += std::to_string(e) + " ";
+  return errors;
 }
 
 TEST(GrabFront, GivesTheFrameLastShownInAWindowAndInTheCoveringFullScreen) {
@@ -134,16 +144,33 @@ TEST(GrabFront, GivesTheFrameLastShownInAWindowAndInTheCoveringFullScreen) {
     w->setWorldView(0, 0, 0, 1, true);
     ASSERT_TRUE(drawPatternFrame());
     const std::vector<uint8_t> shown = readFrame();
+    pendingErrors();
+    // Keeping a copy of the frame shown leaves no error behind.
     w->flipBackBuffer(false, true);
-    // The test display has no 640 by 480 mode: full screen stands centred.
-    int left = (1024 - 640) / 2, top = (768 - 480) / 2, width = 0, height = 0;
-    if (!fullScreen) ws::windowBounds(w->getWindowHandle(), &left, &top, &width, &height);
-    EXPECT_TRUE(screenShows(left, top, shown));
+    EXPECT_EQ(pendingErrors(), "");
+    // The test display has no 640 by 480 mode: full screen stands centred
+    // at the largest whole scale that fits.
+    int left = 0, top = 0, width = 0, height = 0, scale = 1;
+    if (fullScreen) {
+      ASSERT_TRUE(ws::displayBounds(&width, &height));
+      scale = std::max(1, std::min(width / 640, height / 480));
+      left = (width - 640 * scale) / 2;
+      top = (height - 480 * scale) / 2;
+    } else {
+      ws::windowBounds(w->getWindowHandle(), &left, &top, &width, &height);
+    }
+    EXPECT_TRUE(screenShows(left, top, scale, shown));
 
     // The next frame is being drawn, and differs everywhere.
     ASSERT_TRUE(drawPatternFrame(1));
+    KGraphicGL back;
+    ASSERT_TRUE(back.grabBackBuffer());
+    EXPECT_EQ(pendingErrors(), "");
+    back.freePicture();
+    ASSERT_TRUE(drawPatternFrame(1));
     KGraphicGL grab;
     ASSERT_TRUE(grab.grabFrontBuffer());
+    EXPECT_EQ(pendingErrors(), "");
     EXPECT_EQ(grab.getWidth(), 640);
     EXPECT_EQ(grab.getHeight(), 480);
     if (!fullScreen) {

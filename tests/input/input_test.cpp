@@ -110,10 +110,18 @@ TEST(Pointer, ShowAndHideKeepTheBalance) {
 }
 
 TEST(InitInput, ResetsTheStateItOwns) {
-  KInput::_cursorVis = -1;
+  KInput::initInput(nullptr);
+  KInput::hidePointer();
   KInput::joystick[0] = KInput::joystick[1] = true;
   KInput::initInput(nullptr);
   EXPECT_EQ(KInput::_cursorVis, 0);
+  // The hide was given back: the pointer shows, and hides and shows again
+  // as asked (the window made again after full screen).
+  EXPECT_TRUE(ws::cursorVisible());
+  KInput::hidePointer();
+  EXPECT_FALSE(ws::cursorVisible());
+  KInput::showPointer();
+  EXPECT_TRUE(ws::cursorVisible());
   EXPECT_FALSE(KInput::joystick[0]);
   EXPECT_FALSE(KInput::joystick[1]);
   EXPECT_EQ(KInput::_hwnd, nullptr);

@@ -59,3 +59,23 @@ bool writeCrtcTables(const std::vector<CrtcTable> &tables) {
   XSync(c.d, False);
   return n == tables.size();
 }
+
+ScreenState readScreenState() {
+  ScreenState state;
+  ServerConnection c;  // a fresh connection: Xlib keeps the size it opened with
+  if (!c.res) return state;
+  state.width = DisplayWidth(c.d, DefaultScreen(c.d));
+  state.height = DisplayHeight(c.d, DefaultScreen(c.d));
+  for (int i = 0; i < c.res->ncrtc; i++) {
+    XRRCrtcInfo *info = XRRGetCrtcInfo(c.d, c.res, c.res->crtcs[i]);
+    if (!info) continue;
+    bool lit = info->mode != None;
+    if (lit) {
+      state.modeWidth = (int)info->width;
+      state.modeHeight = (int)info->height;
+    }
+    XRRFreeCrtcInfo(info);
+    if (lit) break;
+  }
+  return state;
+}

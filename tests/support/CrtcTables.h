@@ -17,4 +17,15 @@ std::vector<CrtcTable> readCrtcTables();
 // Sets every CRTC's tables; the sizes must be those read.
 bool writeCrtcTables(const std::vector<CrtcTable> &tables);
 
+// The screen's size and the size of the mode the first lit CRTC shows, as
+// `xrandr` reports them; zeros when there is no server.
+struct ScreenState {
+  int width = 0, height = 0;
+  int modeWidth = 0, modeHeight = 0;
+  bool operator==(const ScreenState &o) const {
+    return width == o.width && height == o.height && modeWidth == o.modeWidth && modeHeight == o.modeHeight;
+  }
+};
+ScreenState readScreenState();
+
 #endif

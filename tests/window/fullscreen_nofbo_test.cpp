@@ -8,6 +8,7 @@
 
 #include "support/TestWindow.h"
 #include "window/KWindowGL.h"
+#include "window/WindowSystemTesting.h"
 
 namespace {
 
@@ -19,8 +20,11 @@ struct HideFramebuffers {
 
 TEST(FullScreen, WithoutFramebufferObjectsSaysSoAndFails) {
   CapturedMessages messages;
+  // A display without the game's mode, so it must be covered.
+  ws::setDisplayModeScript([](int, int, int) { return ws::kModeAbsent; });
   KWindowGL *w = (KWindowGL *)KVyk::createKWindow(K_OPENGL, false);
   EXPECT_FALSE(w->createGameWindow(640, 480, 16, false, "Quarvel"));
+  ws::setDisplayModeScript(nullptr);
   EXPECT_EQ(messages.list(), std::vector<std::string>{"Full screen needs OpenGL framebuffer objects|openGL error"});
   EXPECT_EQ(w->_fullScreenContext, nullptr);
   delete w;
@@ -30,6 +34,11 @@ TEST(FullScreen, WithoutFramebufferObjectsSaysSoAndFails) {
   const char *ext = (const char *)glGetString(GL_EXTENSIONS);
   ASSERT_NE(ext, nullptr);
   EXPECT_EQ(std::string(ext).find("GL_ARB_framebuffer_object"), std::string::npos) << "the override did not take";
+  // Keeping the frame shown asks nothing that needs them either.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  t.window->flipBackBuffer(false, true);
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Full screen on the test display (one 1024 by 768 mode, no gamma ramps)
-// and on displays whose modes the test scripts: the refresh-rate search,
+// Full screen on the test display, of any size, and on displays whose
+// modes the test scripts: the refresh-rate search,
 // switching modes, minimise and restore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -38,6 +39,22 @@ struct ScriptedDisplay {
   }
   ~ScriptedDisplay() { ws::setDisplayModeScript(nullptr); }
 };
+
+// Where the covering full screen puts the 640 by 480 picture: centred at
+// the largest whole scale that fits the display.
+struct Covering {
+  int scale = 1, left = 0, top = 0;
+  Covering() {
+    int w = 640, h = 480;
+    ws::displayBounds(&w, &h);
+    scale = std::max(1, std::min(w / 640, h / 480));
+    left = (w - 640 * scale) / 2;
+    top = (h - 480 * scale) / 2;
+  }
+};
+
+// A display with no 640 by 480 mode at all.
+ws::ScriptedMode noGameMode(int, int, int) { return ws::kModeAbsent; }
 
 KWindowGL *openFullScreen(const char *title = "Quarvel") {
   KWindowGL *w = (KWindowGL *)KVyk::createKWindow(K_OPENGL, false);
@@ -80,7 +97,8 @@ TEST(FullScreen, CoversTheDisplayWithThePictureCentredOnBlackWhenNoModeSwitches)
   // mode but refuses the switch must end the same way, not in a small
   // window at the corner.
   for (bool refusing : {false, true}) {
-    ScriptedDisplay *display = refusing ? new ScriptedDisplay({}, refusingDisplay) : nullptr;
+    ScriptedDisplay *display = new ScriptedDisplay({}, refusing ? refusingDisplay : noGameMode);
+    const Covering at;
     int before = ws::fullScreenAttempts();
     KWindowGL *w = openFullScreen();
     // Every rate above 0 fails, both sweeps run.
@@ -95,12 +113,13 @@ TEST(FullScreen, CoversTheDisplayWithThePictureCentredOnBlackWhenNoModeSwitches)
     w->flipBackBuffer(true, true);
     const RGB red{255, 0, 0}, black{0, 0, 0};
     ScreenShot shot;
-    ASSERT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return s.at(192, 144) == red; })) << refusing;
-    EXPECT_EQ(shot.at(831, 623), red);
-    EXPECT_EQ(shot.at(191, 144), black);
-    EXPECT_EQ(shot.at(192, 143), black);
-    EXPECT_EQ(shot.at(832, 623), black);
-    EXPECT_EQ(shot.at(831, 624), black);
+    const int l = at.left, t = at.top, r = at.left + 640 * at.scale - 1, b = at.top + 480 * at.scale - 1;
+    ASSERT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return s.at(l, t) == red; })) << refusing;
+    EXPECT_EQ(shot.at(r, b), red);
+    EXPECT_EQ(shot.at(l - 1, t), black);
+    EXPECT_EQ(shot.at(l, t - 1), black);
+    EXPECT_EQ(shot.at(r + 1, b), black);
+    EXPECT_EQ(shot.at(r, b + 1), black);
     EXPECT_EQ(shot.at(5, 5), black);
     delete w;
     delete display;
@@ -108,10 +127,23 @@ TEST(FullScreen, CoversTheDisplayWithThePictureCentredOnBlackWhenNoModeSwitches)
 }
 
 TEST(FullScreen, PointerPositionsCountInTheGamesPicture) {
+  ScriptedDisplay display({}, noGameMode);
+  const Covering at;
   KWindowGL *w = openFullScreen();
+  // Display positions: the picture's centre and corners, and the display's
+  // corners, off the picture wherever there is room (left of and above it
+  // they count negative, floored).
+  const int l = at.left, t = at.top, s = at.scale;
+  int dw = 0, dh = 0;
+  ASSERT_TRUE(ws::displayBounds(&dw, &dh));
+  auto floorDiv = [](int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); };
   const struct {
     int sx, sy, x, y;
-  } cases[] = {{512, 384, 320, 240}, {192, 144, 0, 0}, {831, 623, 639, 479}, {100, 50, -92, -94}};
+  } cases[] = {{l + 320 * s, t + 240 * s, 320, 240},
+               {l, t, 0, 0},
+               {l + 640 * s - 1, t + 480 * s - 1, 639, 479},
+               {0, 0, floorDiv(-l, s), floorDiv(-t, s)},
+               {dw - 1, dh - 1, floorDiv(dw - 1 - l, s), floorDiv(dh - 1 - t, s)}};
   for (auto &c : cases) {
     char cmd[64];
     snprintf(cmd, sizeof cmd, "xdotool mousemove %d %d", c.sx, c.sy);
@@ -123,6 +155,7 @@ TEST(FullScreen, PointerPositionsCountInTheGamesPicture) {
 }
 
 TEST(ToggleFullScreen, SwitchesOnceAndBackWithoutReloadingPictures) {
+  ScriptedDisplay display({}, noGameMode);
   KWindowGL *w = openFullScreen("FS Title");
   KGraphic *pic = KVyk::createKGraphic();
   uint32_t pixels[4];
@@ -139,10 +172,11 @@ TEST(ToggleFullScreen, SwitchesOnceAndBackWithoutReloadingPictures) {
   w->setTitle("ignored");
   w->toggleFullScreen(false);
   ASSERT_NE(w->getWindowHandle(), nullptr);
-  int left, top, width, height;
+  int left, top, width, height, dw = 0, dh = 0;
   ws::windowBounds(w->getWindowHandle(), &left, &top, &width, &height);
-  EXPECT_EQ(left, 192);
-  EXPECT_EQ(top, 144);
+  ASSERT_TRUE(ws::displayBounds(&dw, &dh));
+  EXPECT_EQ(left, (dw - 640) / 2);
+  EXPECT_EQ(top, (dh - 480) / 2);
   EXPECT_EQ(width, 640);
   EXPECT_STREQ(w->_title, "FS Title");
   EXPECT_EQ(system("xdotool search --name '^FS Title$' >/dev/null"), 0);

@@ -113,11 +113,12 @@ std::pair<RGB, RGB> shownWithGamma(TestWindow &t, float gamma) {
   delete g;
   t.window->setGamma(gamma);
   t.window->flipBackBuffer(false, true);
+  int left, top, width, height;
+  ws::windowBounds(t.window->getWindowHandle(), &left, &top, &width, &height);
   ScreenShot shot;
-  // The 64 by 64 window sits at (480, 352) on the test screen; wait for
-  // the white half to show.
-  shot.grabUntil([](const ScreenShot &s) { return s.at(480 + 40, 352 + 10) == RGB{255, 255, 255}; });
-  return {shot.at(480 + 10, 352 + 10), shot.at(480 + 40, 352 + 10)};
+  // Wait for the white half to show.
+  shot.grabUntil([&](const ScreenShot &s) { return s.at(left + 40, top + 10) == RGB{255, 255, 255}; });
+  return {shot.at(left + 10, top + 10), shot.at(left + 40, top + 10)};
 }
 
 TEST(GammaOverlay, WashesTheFrameTowardsWhite) {

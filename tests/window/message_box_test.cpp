@@ -1,7 +1,9 @@
 // The modal message box as a player meets it: it shows on the X server,
 // returns once dismissed, and neither copies the running game into a
-// child process nor stops its sound.
+// child process nor stops its sound; asked to end, the program ends.
 #include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -75,6 +77,33 @@ TEST(MessageBox, ShowsInThisProcessAndTheSoundGoesOn) {
   EXPECT_FALSE(sound.isPlaying());
   EXPECT_EQ(system("xdotool search --name '^Quarvel$' >/dev/null"), 256) << "the dialog is still there";
   unlink(path.c_str());
+}
+
+TEST(MessageBox, AQuitSignalClosesItAndEndsTheProgram) {
+  // A program on the engine whose video side is up (so SDL has taken
+  // SIGTERM and SIGINT for its quit event), showing a message box.
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    pid_t pid = fork();
+    if (pid == 0) {
+      execl(QUARVEL_DISPLAY_VICTIM, QUARVEL_DISPLAY_VICTIM, "message", (char *)nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(system("timeout 10 xdotool search --sync --name '^Quarvel$' >/dev/null"), 0);
+    kill(pid, sig);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 300 && (ended = waitpid(pid, &status, WNOHANG)) == 0; i++) usleep(10000);
+    if (ended != pid) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "still running 3 s after the signal";
+      continue;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    EXPECT_EQ(system("xdotool search --name '^Quarvel$' >/dev/null"), 256) << "the dialog is still there";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "window/KWindowGL.h"
 #include "window/WindowSystem.h"
+#include "window/WindowSystemTesting.h"
 #include "support/ScreenShot.h"
 #include "support/TestWindow.h"
 
@@ -15,11 +16,12 @@ namespace {
 TEST(CreateGameWindow, CentresTheWindowOnTheDisplay) {
   int dw = 0, dh = 0;
   ASSERT_TRUE(ws::displayBounds(&dw, &dh));
-  ASSERT_EQ(dw, 1024);  // the test server's screen
-  ASSERT_EQ(dh, 768);
+  ASSERT_GE(dw, 700);
+  ASSERT_GE(dh, 700);
+  // Odd differences are halved truncating: 641 pixels to spare give 320.
   const struct {
     int w, h, left, top;
-  } cases[] = {{640, 480, 192, 144}, {383, 101, 320, 333}};
+  } cases[] = {{640, 480, (dw - 640) / 2, (dh - 480) / 2}, {dw - 641, dh - 667, 320, 333}};
   for (auto &c : cases) {
     TestWindow t(c.w, c.h);
     ASSERT_TRUE(t.opened);
@@ -61,12 +63,14 @@ TEST(CreateGameWindow, ReportsTheRectangleTextureCapabilityOfTheContext) {
 
 TEST(CreateGameWindow, FullScreenHasNoWindowAndAlwaysHasFocus) {
   CapturedMessages messages;
+  // A display without a 640 by 480 mode: only "any rate" works.
+  ws::setDisplayModeScript([](int, int, int) { return ws::kModeAbsent; });
   KWindow *w = KVyk::createKWindow(K_OPENGL, false);
   ASSERT_TRUE(w->createGameWindow(640, 480, 16, false, "Quarvel"));
+  ws::setDisplayModeScript(nullptr);
   KWindowGL *gl = (KWindowGL *)w;
   EXPECT_EQ(w->getWindowHandle(), nullptr);
   EXPECT_TRUE(w->hasFocus());
-  // The test display offers no 640 by 480 mode, only "any rate" works.
   EXPECT_EQ(gl->_fullScreenFrequency, 0);
   // Without a window the title is not copied, so leaving full screen later
   // makes the window with the title given at creation.
@@ -170,12 +174,13 @@ TEST(Flip, PresentsTheFrameThatWasDrawn) {
   t.clear(0, 1, 0);
   t.window->flipBackBuffer(false, true);
   glFinish();
-  // The 64 by 64 window sits centred on the 1024 by 768 screen.
+  int left, top, width, height;
+  ws::windowBounds(t.window->getWindowHandle(), &left, &top, &width, &height);
   const std::array<uint8_t, 3> green{0, 255, 0};
   ScreenShot shot;
-  EXPECT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return s.at(480 + 10, 352 + 10) == green; }));
-  EXPECT_EQ(shot.at(480 + 63, 352 + 63), green);
-  EXPECT_NE(shot.at(480 + 64, 352 + 64), green);
+  EXPECT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return s.at(left + 10, top + 10) == green; }));
+  EXPECT_EQ(shot.at(left + 63, top + 63), green);
+  EXPECT_NE(shot.at(left + 64, top + 64), green);
 }
 
 }  // namespace
