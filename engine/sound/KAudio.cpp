@@ -220,9 +220,10 @@ void KAudio::resume() {
   snd::OutputLock lock;
   if (!_channels[0]) return;
   snd::doImmediate(_channels[0], command(snd::cmdResume));
-  // A sample that ended while held is not playing again, nor is a stream
-  // whose cycle has ended or never started; the flag says what is heard.
-  _playing = _kind == kindSample ? anySlotBusy() : _kind == kindStream ? !_ended : true;
+  // A sample that ended while held is not playing again, nor is a module or
+  // stream whose cycle has ended, was stopped or never started; the flag
+  // says what is heard.
+  _playing = _kind == kindSample ? anySlotBusy() : !_ended;
 }
 
 bool KAudio::isPlaying() {

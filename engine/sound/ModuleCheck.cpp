@@ -6,10 +6,7 @@
 #include "ModuleCheck.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-
-#include "SoundFiles.h"
 
 namespace snd {
 
@@ -21,9 +18,16 @@ uint32_t le(const uint8_t *b, uint64_t at, int bytes) {
   return v;
 }
 
+// FastTracker 2 makes at most 128 instruments of at most 16 samples each;
+// the bounds here leave room for other trackers and keep the walk short
+// when header sizes of 0 keep it in place.
+const uint64_t kMaxInstruments = 256;
+const uint64_t kMaxSamplesPerInstrument = 256;
+
 bool xmSizesFit(const uint8_t *b, uint64_t size) {
   if (size < 80) return false;
   uint64_t patterns = le(b, 70, 2), instruments = le(b, 72, 2);
+  if (instruments > kMaxInstruments) return false;
   uint64_t pos = 60 + (uint64_t)le(b, 60, 4);
   for (uint64_t p = 0; p < patterns; p++) {
     if (pos + 9 > size) return false;
@@ -37,6 +41,7 @@ bool xmSizesFit(const uint8_t *b, uint64_t size) {
       if (pos + 33 > size) return false;
       sampleHeaderSize = le(b, pos + 29, 4);
     }
+    if (samples > kMaxSamplesPerInstrument) return false;
     pos += headerSize;
     uint64_t data = 0;
     for (uint64_t s = 0; s < samples; s++, pos += sampleHeaderSize) {
@@ -51,14 +56,9 @@ bool xmSizesFit(const uint8_t *b, uint64_t size) {
 
 } // namespace
 
-bool moduleSizesFit(const char *path) {
-  uint32_t size = 0;
-  uint8_t *bytes = readWholeFile(path, &size);
-  if (!bytes) return true;  // the loaders report it
+bool moduleSizesFit(const uint8_t *bytes, size_t size) {
   static const char kXm[] = "Extended Module: ";
-  bool fits = size < sizeof kXm - 1 || memcmp(bytes, kXm, sizeof kXm - 1) != 0 || xmSizesFit(bytes, size);
-  free(bytes);
-  return fits;
+  return size < sizeof kXm - 1 || memcmp(bytes, kXm, sizeof kXm - 1) != 0 || xmSizesFit(bytes, size);
 }
 
 } // namespace snd
