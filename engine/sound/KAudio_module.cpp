@@ -107,7 +107,6 @@ bool KAudio::loadModule(const char *path) {
       _duh = duh;
       _sigRenderer = renderer;
       fillFormatRecord(_formatRecord, kChannels, kRate);
-      _memPos = 0;
       _format = &_formatRecord;
       for (int i = 0; i < 2; i++) {
         _soundHandle[i] = buffers[i].handle;

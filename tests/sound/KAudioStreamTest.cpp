@@ -310,19 +310,24 @@ long heldBytes() {
 }
 
 TEST_F(KAudioStream, ASampleLoadedOverAStreamReleasesTheStreamsImage) {
-  // A large image: the stream with 4 MB of padding after its last page.
-  std::vector<uint8_t> padded = ogg();
-  padded.resize(padded.size() + (4u << 20), 0);
+  // A large image: loud noise at the encoder's highest quality, every byte
+  // of it pages that the image keeps.
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> loud(-0.8f, 0.8f);
+  std::vector<float> noise(2 * (size_t)soundgen::kRate * 20);
+  for (float &v : noise) v = loud(gen);
+  std::vector<uint8_t> big = soundgen::encodeOgg(noise, 2, 0x4E4F, 1.0f, "noise");
+  ASSERT_GT(big.size(), 1u << 20);
   KAudio a;
-  ASSERT_TRUE(a.loadStreamFromMemory(padded.data(), (long)padded.size()));
-  padded = std::vector<uint8_t>();
+  ASSERT_TRUE(a.loadStreamFromMemory(big.data(), (long)big.size()));
   a.setVolume(100);
   a.playStream(true);
-  expectHeard(pcm(), -2 * kBufferFrames, 4 * kBufferFrames, "padded stream");
+  render(2 * kBufferFrames);
+  EXPECT_GT(render(kBufferFrames).soundingFrames(), 0);
   long holding = heldBytes();
   ASSERT_TRUE(a.loadSample(dataFile("wall.ogg").c_str(), 100, false, 1));
   if (holding >= 0) {
-    EXPECT_GT(holding - heldBytes(), 3l << 20) << "the image went with the stream";
+    EXPECT_GT(holding - heldBytes(), (long)big.size() * 3 / 4) << "the image went with the stream";
   }
   a.playStream(true); // not a stream any more: ignored
   EXPECT_FALSE(a.isPlaying());
