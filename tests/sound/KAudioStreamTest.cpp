@@ -11,6 +11,7 @@
 #include <random>
 
 #include "StreamFixtures.h"
+#include "VorbisBuild.h"
 
 using namespace soundtest;
 
@@ -223,6 +224,84 @@ std::vector<size_t> pageOffsets(const std::vector<uint8_t> &b) {
     if (memcmp(&b[i], "OggS", 4) == 0) at.push_back(i);
   return at;
 }
+
+// Hostile Ogg files, built here: each is loaded as a stream from a file and
+// from memory and as a sample, and every load answers (the test command's
+// timeout is the only clock). Refused files leave a reason and nothing
+// playing; files with junk around their pages play their pages.
+TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
+  std::vector<uint8_t> zeroTail = ogg();
+  zeroTail.resize(zeroTail.size() + (16u << 20), 0);
+  std::vector<size_t> pages = pageOffsets(ogg());
+  ASSERT_GE(pages.size(), 3u) << "two header pages and audio";
+  std::vector<uint8_t> zeroGap = ogg();
+  zeroGap.insert(zeroGap.begin() + (long)pages[2], 1u << 20, 0);
+  struct Row {
+    const char *name;
+    std::vector<uint8_t> bytes;
+    bool loads;
+    bool playsTheTestStream;
+  } rows[] = {
+      // The decoder built it on its stack: the process died.
+      {"one codebook of 2^20 entries", soundgen::vorbisWithCodebooks({1 << 20}, 10), false, false},
+      // The decoder took 1.2 GB and 20 s.
+      {"256 codebooks of 2^19 entries", soundgen::vorbisWithCodebooks(std::vector<long>(256, 1 << 19), 10), false,
+       false},
+      // The check kept a stream state for each: 250 MB.
+      {"20000 streams that only begin", soundgen::oggBeginningsOnly(20000), false, false},
+      {"small codebooks, silence", soundgen::vorbisWithCodebooks({16, 16}, 2000), true, false},
+      // A download that stopped half way: the decoder's time grew faster
+      // than the tail (128 MB: 10 s).
+      {"16 MB of zeros after the last page", zeroTail, true, true},
+      {"1 MB of zeros between two pages", zeroGap, true, true},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string file = writeFile("hostile.ogg", r.bytes);
+    KAudio fromFile, fromMemory, sample;
+    EXPECT_EQ(r.loads, fromFile.loadStream(file.c_str()));
+    EXPECT_EQ(r.loads, fromMemory.loadStreamFromMemory(r.bytes.data(), (long)r.bytes.size()));
+    EXPECT_EQ(r.loads, sample.loadSample(file.c_str(), 100, false, 1));
+    remove(file.c_str());
+    for (KAudio *a : {&fromFile, &fromMemory, &sample}) {
+      if (r.loads) {
+        EXPECT_STREQ("", a->errorText());
+      } else {
+        EXPECT_STRNE("", a->errorText()) << "a refused load says why";
+      }
+    }
+    if (!r.loads) {
+      fromFile.playStream(false);
+      sample.playSample();
+      EXPECT_FALSE(fromFile.isPlaying());
+      EXPECT_FALSE(sample.isPlaying());
+      continue;
+    }
+    for (KAudio *a : {&fromFile, &fromMemory}) {
+      a->setVolume(100);
+      a->playStream(false);
+      render(2 * kBufferFrames);
+      if (r.playsTheTestStream) expectHeard(pcm(), 0, buffersFor(pcmFrames()) * kBufferFrames, r.name);
+      else  // mono: a buffer holds 2048 frames, and 2000 packets give 2000 x 128
+        EXPECT_EQ(0, render(2000 * 128 + 4 * 2048).soundingFrames());
+      render(1);
+      EXPECT_FALSE(a->isPlaying()) << "it ends";
+    }
+  }
+}
+
+// A file larger than any the engine takes is refused before it is read.
+TEST_F(KAudioStream, FileOverTwoGigabytesIsRefusedUnread) {
+  std::string file = writeFile("huge.ogg", ogg());
+  ASSERT_EQ(0, truncate(file.c_str(), (off_t)3 << 30));  // sparse: nothing is written
+  KAudio stream, sample;
+  EXPECT_FALSE(stream.loadStream(file.c_str()));
+  EXPECT_STRNE("", stream.errorText());
+  EXPECT_FALSE(sample.loadSample(file.c_str(), 100, false, 1));
+  EXPECT_STRNE("", sample.errorText());
+  remove(file.c_str());
+}
+
 
 TEST_F(KAudioStream, ACorruptPageCostsOneSilentBufferThenPlayGoesOn) {
   // Long enough for several audio pages.
