@@ -53,12 +53,14 @@ DUH *loadModuleFile(const char *path, char *error, size_t errorSize) {
     snprintf(error, errorSize, "%s", "not a module the player reads ( loadModule ) ");
     return nullptr;
   }
-  // A tempo of 0 would make every tick endless: the renderer divides by it.
-  // No tracker writes one; the library itself puts a speed of 0 right.
+  // Trackers write tempos of 32 to 255 and speeds of 1 to 255. The renderer
+  // divides by zero on a tempo of 0 and on one above 255 (a FastTracker 2
+  // header holds 16 bits); the library itself puts a speed of 0 right.
   DUMB_IT_SIGDATA *sd = duh_get_it_sigdata(duh);
-  if (!sd || dumb_it_sd_get_initial_tempo(sd) <= 0 || dumb_it_sd_get_initial_speed(sd) <= 0) {
+  int tempo = sd ? dumb_it_sd_get_initial_tempo(sd) : 0, speed = sd ? dumb_it_sd_get_initial_speed(sd) : 0;
+  if (tempo < 1 || tempo > 255 || speed < 1 || speed > 255) {
     unload_duh(duh);
-    snprintf(error, errorSize, "%s", "module with a tempo of 0 ( loadModule ) ");
+    snprintf(error, errorSize, "%s", "module tempo or speed out of range ( loadModule ) ");
     return nullptr;
   }
   return duh;

@@ -63,12 +63,16 @@ void addCodes(uint64_t &space, long length, uint64_t count = 1) {
 
 // What the reference encoder writes at any quality, rate and channel count
 // is at most 6561 entries a codebook, 8 dimensions, about 19,400 entries
-// and 86,000 vector values a setup. The limits leave ten times that room.
-const long kMaxBookEntries = 1 << 16;
-const uint64_t kMaxBookValues = 1 << 18;
-const uint64_t kMaxSetupEntries = 1 << 18;
-const uint64_t kMaxSetupValues = 1 << 20;
-// A file of many chained sections: room for a few dozen whole setups.
+// and 86,000 vector values a setup. The decoder builds a section's
+// codebooks when play reaches the section, in the output's thread: a
+// setup of 65,536 entries takes it 5 to 12 ms, of 262,144 some 80 ms, and
+// the sound waits meanwhile. So a setup may hold what real files hold and
+// little more.
+const long kMaxBookEntries = 1 << 14;
+const uint64_t kMaxBookValues = 1 << 17;
+const uint64_t kMaxSetupEntries = 1 << 15;
+const uint64_t kMaxSetupValues = 1 << 18;
+// A file of many chained sections: room for dozens of whole setups.
 const uint64_t kMaxFileEntries = 1 << 21;
 const uint64_t kMaxFileValues = 1 << 23;
 

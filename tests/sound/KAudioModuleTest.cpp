@@ -212,6 +212,12 @@ TEST_F(KAudioModule, HostileModulesAnswerAtOnceAndSayWhyTheyAreRefused) {
     // The player divided by a tempo of 0 (SIGFPE) in its first tick.
     std::vector<uint8_t> b = modgen::write(modgen::jingle(), formats[f]);
     if (modgen::setInitialTempo(b, formats[f], 6, 0)) rows.push_back({std::string("tempo0.") + suffix[f], b, false});
+    // A FastTracker 2 tempo above 255 divided by zero too (found by fuzzing).
+    b = modgen::write(modgen::jingle(), formats[f]);
+    if (formats[f] == Format::xm && modgen::setInitialTempo(b, formats[f], 6, 0)) {
+      b.at(79) = 1;  // 256
+      rows.push_back({"tempo256.xm", b, false});
+    }
     // A speed of 0 the library puts right itself.
     b = modgen::write(modgen::jingle(), formats[f]);
     if (modgen::setInitialTempo(b, formats[f], 0, 125)) rows.push_back({std::string("speed0.") + suffix[f], b, true});

@@ -252,7 +252,7 @@ int main(int argc, char **argv) {
   // Vorbis setups with chosen codebooks, from few small ones to the largest
   // the loads take, and a file of two chained sections: the setup check
   // and the decoder's codebook building are reached with valid structure.
-  const std::vector<std::vector<long>> books = {{16}, {16, 256, 4096}, {1 << 16}, std::vector<long>(64, 1024)};
+  const std::vector<std::vector<long>> books = {{16}, {16, 256, 4096}, {1 << 14, 1 << 14}, std::vector<long>(64, 1024)};
   for (size_t i = 0; i < books.size(); i++) {
     Bytes built = soundgen::vorbisWithCodebooks(books[i], 40, 0x5600 + (int)i);
     std::string name = "books" + std::to_string(i) + ".ogg";
