@@ -44,8 +44,13 @@ DUH *loadModuleFile(const char *path, char *error, size_t errorSize) {
     snprintf(error, errorSize, "%s", tooLarge ? "module file too large ( loadModule ) " : "can't read file ( loadModule ) ");
     return nullptr;
   }
+  if (!moduleSizesFit(bytes, size)) {
+    free(bytes);
+    snprintf(error, errorSize, "%s", "module sizes do not fit the file ( loadModule ) ");
+    return nullptr;
+  }
   DUH *duh = readFrom(dumb_read_it_quick, bytes, size);
-  if (!duh && moduleSizesFit(bytes, size)) duh = readFrom(dumb_read_xm_quick, bytes, size);
+  if (!duh) duh = readFrom(dumb_read_xm_quick, bytes, size);
   if (!duh) duh = readFrom(dumb_read_s3m_quick, bytes, size);
   if (!duh) duh = readFrom(dumb_read_mod_quick, bytes, size);
   free(bytes);

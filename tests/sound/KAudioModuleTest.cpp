@@ -235,6 +235,24 @@ TEST_F(KAudioModule, HostileModulesAnswerAtOnceAndSayWhyTheyAreRefused) {
   xm[80 + 27] = xm[80 + 28] = 0xFF;  // the first one's samples
   rows.push_back({"stuck_headers.xm", xm, false});
 
+  // Samples declaring 4 GB that the file does not hold: the library set it
+  // aside and read it byte by byte (74 s, 4 GB; found by fuzzing).
+  auto tag = [](const std::vector<uint8_t> &b, const char *t, int nth) {
+    for (size_t i = 0; i + 4 <= b.size(); i++)
+      if (memcmp(&b[i], t, 4) == 0 && nth-- == 0) return i;
+    return b.size();
+  };
+  std::vector<uint8_t> it = modgen::write(modgen::jingle(), Format::it);
+  size_t imps = tag(it, "IMPS", 2);
+  ASSERT_LT(imps + 0x50, it.size());
+  memset(&it[imps + 0x30], 0xFF, 4);
+  rows.push_back({"sample4g.it", it, false});
+  std::vector<uint8_t> s3m = modgen::write(modgen::jingle(), Format::s3m);
+  size_t scrs = tag(s3m, "SCRS", 0);
+  ASSERT_LT(scrs, s3m.size());
+  memset(&s3m[scrs - 0x4C + 0x10], 0xFF, 4);
+  rows.push_back({"sample4g.s3m", s3m, false});
+
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);
     std::string path = writeFile(r.name, r.bytes);
