@@ -154,6 +154,17 @@ void probe(const std::string &what, const std::string &path, Kind kind) {
   printf("%-40s as %-18s %s; peak %ld MB\n", what.c_str(), kKindNames[kind], line, usage.ru_maxrss / 1024);
 }
 
+// A page start every 32 bytes, each announcing a page of some 50 KB whose
+// checksum is wrong.
+Bytes falseStarts(size_t bytes) {
+  Bytes b(bytes, 0xFF);
+  for (size_t i = 0; i + 27 <= bytes; i += 32) {
+    memcpy(&b[i], "OggS", 4);
+    b[i + 4] = 0;
+  }
+  return b;
+}
+
 void hostile() {
   const modgen::Format formats[] = {modgen::Format::it, modgen::Format::xm, modgen::Format::s3m, modgen::Format::mod};
   const char *suffix[] = {"it", "xm", "s3m", "mod"};
@@ -185,6 +196,7 @@ void hostile() {
       {"256 codebooks of 2^19 entries", put("books19.ogg", soundgen::vorbisWithCodebooks(std::vector<long>(256, 1 << 19), 10))},
       {"20000 streams that only begin", put("beginnings.ogg", soundgen::oggBeginningsOnly(20000))},
       {"valid Ogg and 128 MB of zeros", put("zeros.ogg", zeros)},
+      {"4 MB of false page starts", put("false_starts.ogg", falseStarts(4 << 20))},
   };
   zeros = Bytes();
   for (const OggFile &o : oggs)

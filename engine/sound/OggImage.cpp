@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "OggPageFinder.h"
 #include "VorbisCheck.h"
 
 namespace snd {
@@ -24,25 +25,14 @@ const size_t kPiece = 1 << 16;
 
 class Scanner {
 public:
-  Scanner() { ogg_sync_init(&_sync); }
+  Scanner() : _taker([this](ogg_page &page) { return take(page); }) {}
   ~Scanner() {
     for (auto &entry : _open) ogg_stream_clear(&entry.second.state);
-    ogg_sync_clear(&_sync);
     free(_image);
   }
 
   // False once the file is refused (see why()).
-  bool feed(const uint8_t *bytes, size_t size) {
-    char *buffer = ogg_sync_buffer(&_sync, (long)size);
-    if (!buffer) return refuse("not enough memory ( oggImage ) ");
-    memcpy(buffer, bytes, size);
-    ogg_sync_wrote(&_sync, (long)size);
-    ogg_page page;
-    int got;
-    while (!_why && (got = ogg_sync_pageout(&_sync, &page)) != 0)
-      if (got > 0) take(page);
-    return !_why;
-  }
+  bool feed(const uint8_t *bytes, size_t size) { return _pages.feed(bytes, size, _taker) && !_why; }
 
   const char *why() const { return _why; }
   bool refuse(const char *why) {
@@ -52,6 +42,7 @@ public:
 
   // The image, handed over.
   OggResult finish(OggImage &out, char *error, size_t errorSize) {
+    if (!_why) _pages.finish(_taker);
     if (_why) {
       snprintf(error, errorSize, "%s", _why);
       return oggRefused;
@@ -72,7 +63,13 @@ private:
     int packets = 0;
   };
 
-  void take(ogg_page &page) {
+  // False once the file is refused.
+  bool take(ogg_page &page) {
+    takePage(page);
+    return !_why;
+  }
+
+  void takePage(ogg_page &page) {
     if (!keep(page.header, (size_t)page.header_len) || !keep(page.body, (size_t)page.body_len)) return;
     int serial = ogg_page_serialno(&page);
     if (ogg_page_bos(&page) && !_open.count(serial)) {
@@ -124,7 +121,8 @@ private:
     return true;
   }
 
-  ogg_sync_state _sync;
+  OggPageFinder _pages;
+  OggPageFinder::PageTaker _taker;
   std::map<int, Stream> _open;
   int _streams = 0;
   SetupTotals _totals;

@@ -244,6 +244,21 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
   };
+  // A page start every 32 bytes, each announcing a page of some 50 KB whose
+  // checksum is wrong: the Ogg library's page reader checksums each one
+  // whole (1 MB: 4 s).
+  auto falseStarts = [](size_t bytes) {
+    std::vector<uint8_t> b(bytes, 0xFF);
+    for (size_t i = 0; i + 27 <= bytes; i += 32) {
+      memcpy(&b[i], "OggS", 4);
+      b[i + 4] = 0;
+    }
+    return b;
+  };
+  std::vector<uint8_t> wrapped = falseStarts(256 << 10);
+  wrapped.insert(wrapped.end(), ogg().begin(), ogg().end());
+  std::vector<uint8_t> after = falseStarts(256 << 10);
+  wrapped.insert(wrapped.end(), after.begin(), after.end());
   std::vector<float> noise(2 * 20000);
   std::mt19937 gen(3);
   for (float &v : noise) v = std::uniform_real_distribution<float>(-0.5f, 0.5f)(gen);
@@ -271,6 +286,8 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
       // than the tail (128 MB: 10 s).
       {"16 MB of zeros after the last page", zeroTail, true, true},
       {"1 MB of zeros between two pages", zeroGap, true, true},
+      {"1 MB of false page starts", falseStarts(1 << 20), false, false},
+      {"the stream between false page starts", wrapped, true, true},
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);
