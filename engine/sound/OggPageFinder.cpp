@@ -61,21 +61,24 @@ uint32_t crcOf(const uint8_t *bytes, size_t size, uint32_t crc = 0) {
 } // namespace
 
 bool OggPageFinder::feed(const uint8_t *bytes, size_t size, const PageTaker &take) {
-  if (_running.empty()) _running.push_back(0);
-  const Tables &t = tables();
   _bytes.insert(_bytes.end(), bytes, bytes + size);
-  _running.reserve(_bytes.size() + 1);
-  for (size_t k = _running.size() - 1; k < _bytes.size(); k++) {
-    uint32_t crc = _running[k];
-    _running.push_back((crc << 8) ^ t.step[((crc >> 24) ^ _bytes[k]) & 0xFF]);
-  }
   return scan(take);
 }
 
 bool OggPageFinder::finish(const PageTaker &take) {
   _atEnd = true;
-  if (_running.empty()) return true;
   return scan(take);
+}
+
+// Only where a page may lie: stretches without a page start (the zeros of
+// a cut download) are passed over at the speed of memchr.
+void OggPageFinder::runTo(size_t end) {
+  const Tables &t = tables();
+  if (_running.empty()) _running.push_back(0);
+  for (size_t k = _running.size() - 1; k < end; k++) {
+    uint32_t crc = _running[k];
+    _running.push_back((crc << 8) ^ t.step[((crc >> 24) ^ _bytes[k]) & 0xFF]);
+  }
 }
 
 bool OggPageFinder::scan(const PageTaker &take) {
@@ -109,6 +112,7 @@ bool OggPageFinder::scan(const PageTaker &take) {
       if (_atEnd) continue;
       break;
     }
+    runTo(p + length);
     uint32_t sum = _running[p + length] ^ times(_running[p], t.xPow[length]);
     sum ^= times(crcOf(&_bytes[p + 22], 4), t.xPow[length - 26]);
     uint32_t stored = (uint32_t)_bytes[p + 22] | (uint32_t)_bytes[p + 23] << 8 | (uint32_t)_bytes[p + 24] << 16 |
@@ -126,14 +130,10 @@ bool OggPageFinder::scan(const PageTaker &take) {
     going = take(page);
   }
   // What lies before the cursor is done with: the running checksums of the
-  // rest start again from 0.
+  // rest start again from 0 when next needed.
   if (_cursor > 0) {
     _bytes.erase(_bytes.begin(), _bytes.begin() + (long)_cursor);
-    _running.assign(1, 0);
-    for (size_t k = 0; k < _bytes.size(); k++) {
-      uint32_t crc = _running[k];
-      _running.push_back((crc << 8) ^ t.step[((crc >> 24) ^ _bytes[k]) & 0xFF]);
-    }
+    _running.clear();
     _cursor = 0;
   }
   return going;

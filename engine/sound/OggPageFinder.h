@@ -31,9 +31,11 @@ public:
 
 private:
   bool scan(const PageTaker &take);
+  // Running checksums up to _bytes[end].
+  void runTo(size_t end);
 
   std::vector<uint8_t> _bytes;      // from the first byte not yet passed
-  std::vector<uint32_t> _running;   // _running[k]: checksum of _bytes[0, k)
+  std::vector<uint32_t> _running;   // _running[k]: checksum of _bytes[0, k), as far as needed
   size_t _cursor = 0;               // where the search goes on
   bool _atEnd = false;
 };
