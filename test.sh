@@ -62,11 +62,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 # The fuzz targets, a short fixed budget each and a fixed seed, so that a
 # reader that regresses on hostile input shows here; scripts/fuzz.sh runs
-# them longer. module_load is left to those longer runs for now: within
-# seconds it finds damaged FastTracker 2 songs whose first run-through
-# inside the module library takes minutes.
+# them longer.
 echo "== fuzz targets (libFuzzer, address, undefined) =="
-FUZZ_SEED=1 ./scripts/fuzz.sh 10 picture_import sample_wave sample_ogg stream_memory replay_script score_file || status=1
+FUZZ_SEED=1 ./scripts/fuzz.sh 10 picture_import sample_wave sample_ogg stream_memory module_load replay_script \
+  score_file || status=1
 echo "== sanitizer build (address, undefined) =="
 ctest --test-dir build-asan --output-on-failure -j2 --timeout 300 || status=1
 echo "== thread sanitizer build (sound) =="

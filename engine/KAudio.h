@@ -16,6 +16,7 @@ struct DUH_SIGRENDERER;
 
 namespace snd {
 struct Channel;
+struct StreamDecoder;
 struct SoundHandle;
 struct Command;
 } // namespace snd
@@ -125,12 +126,10 @@ private:
   void disposeChannels();
   void stopChannel(int slot);
   void stopSequence(snd::Channel *channel, bool queued);
-  void freeMemoryImage();
   void startPlay();
   bool anySlotBusy() const;
   int slotOf(const snd::Channel *channel) const;
 
-  long readFileToMemory(const char *path);
   // A 16-bit PCM format record of the object's own making.
   static void fillFormatRecord(KAudioFormat &record, int channels, int32_t rate);
   uint8_t *makeSoundHandle(int channels, uint32_t rate, int bits, uint32_t bytes, int index);
@@ -162,16 +161,8 @@ private:
   void retireRenderer(DUH_SIGRENDERER *renderer);
   void releaseModule();
 
-  bool openStream();
+  bool installStream(const char *fileName, uint8_t *image, uint32_t size, char *error);
   void clearStreamBuffer(int index);
-  long copyToMemory(const void *data, long size);
-  // The memory source the stream decoder reads its file image through; the
-  // data source is the object itself.
-  static size_t memRead(void *destination, size_t size, size_t count, void *source);
-  static int memSeek(void *source, ogg_int64_t offset, int whence);
-  static int memClose(void *source);
-  static long memTell(void *source);
-  static const ov_callbacks _memCallbacks;
 
   short _numChannels;
   char _errorText[260];
@@ -187,8 +178,9 @@ private:
   uint8_t *_bufferData[2];
   uint32_t _dataSize;
   KAudioFormat _formatRecord;
-  OggVorbis_File _vorbisFile;
-  bool _vorbisOpen;
+  // A stream's decoder and the file image it reads (StreamDecoder.h); null
+  // when no stream is loaded.
+  snd::StreamDecoder *_stream;
   snd::Channel *_channels[maxChannels];
   snd::SoundHandle *_soundHandle[2];
   int32_t _playBuffer;
@@ -196,9 +188,6 @@ private:
   bool _playing;
   bool _loop;
   int32_t _sampleRate;
-  uint32_t _memPos;
-  uint32_t _memSize;
-  uint8_t *_memData;
   // Which channels have a copy of the sample sounding, so that _playing
   // stays true while any copy is heard.
   bool _slotBusy[maxChannels];

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "SoundOutput.h"
+#include "StreamDecoder.h"
 
 int32_t KAudio::_instanceCount = 0;
 KAudio::CallBackRoutine KAudio::_moduleCallBackRoutine = nullptr;
@@ -37,13 +38,11 @@ void initModuleLibrary() {
 KAudio::KAudio()
     : _numChannels(1), _volume(80), _kind(kindSample), _channelIndex(0), _pan(0), _duh(nullptr),
       _sigRenderer(nullptr), _moduleLoop(false), _format(nullptr), _bufferData{nullptr, nullptr},
-      _dataSize(0), _vorbisOpen(false), _channels{}, _soundHandle{nullptr, nullptr}, _playBuffer(1),
-      _ended(false), _playing(false), _loop(false), _sampleRate(0), _memPos(0), _memSize(0),
-      _memData(nullptr), _slotBusy{} {
+      _dataSize(0), _stream(nullptr), _channels{}, _soundHandle{nullptr, nullptr}, _playBuffer(1),
+      _ended(false), _playing(false), _loop(false), _sampleRate(0), _slotBusy{} {
   _errorText[0] = 0;
   _fileName[0] = 0;
   memset(&_formatRecord, 0, sizeof _formatRecord);
-  memset(&_vorbisFile, 0, sizeof _vorbisFile);
 
   // Before the lock: the device must never be opened with it held.
   snd::openDevice();
@@ -73,22 +72,12 @@ KAudio::~KAudio() {
     _soundHandle[i] = nullptr;
   }
   unload();
-  // unload keeps a sample's image for its load to free; a load cut short
-  // could leave one behind.
-  freeMemoryImage();
   if (_instanceCount <= 0) {
     _moduleCallBackRoutine = nullptr;
     _streamCallBackRoutine = nullptr;
     _sampleCallBackRoutine = nullptr;
     dumb_exit();
   }
-}
-
-void KAudio::freeMemoryImage() {
-  free(_memData);
-  _memData = nullptr;
-  _memPos = 0;
-  _memSize = 0;
 }
 
 void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) {
@@ -107,20 +96,15 @@ void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) 
 void KAudio::unload() {
   disposeChannels();
   releaseModule();
-  // While the decoder is open the image is a stream's, whatever _kind says
-  // by now: a sample load over a stream frees it here rather than keep it
-  // for the life of the sample.
-  bool streamImage = _vorbisOpen;
-  if (_vorbisOpen) ov_clear(&_vorbisFile);
-  if (_memData && (_kind != kindSample || streamImage)) {
-    free(_memData);
-    _memData = nullptr;
+  // The stream's image goes with its decoder, whatever _kind says by now:
+  // a sample load over a stream frees it here rather than keep it for the
+  // life of the sample. (A sample's own image never outlives its load.)
+  if (_stream) {
+    snd::closeStreamDecoder(_stream);
+    _stream = nullptr;
     _bufferData[0] = _bufferData[1] = nullptr;
     _dataSize = 0;
   }
-  _vorbisOpen = false;
-  _memPos = 0;
-  _memSize = 0;
 }
 
 // ---- channel slots ------------------------------------------------------------
@@ -220,9 +204,10 @@ void KAudio::resume() {
   snd::OutputLock lock;
   if (!_channels[0]) return;
   snd::doImmediate(_channels[0], command(snd::cmdResume));
-  // A sample that ended while held is not playing again, nor is a stream
-  // whose cycle has ended or never started; the flag says what is heard.
-  _playing = _kind == kindSample ? anySlotBusy() : _kind == kindStream ? !_ended : true;
+  // A sample that ended while held is not playing again, nor is a module or
+  // stream whose cycle has ended, was stopped or never started; the flag
+  // says what is heard.
+  _playing = _kind == kindSample ? anySlotBusy() : !_ended;
 }
 
 bool KAudio::isPlaying() {

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ModuleCheck.h"
+#include "ModuleLoad.h"
 #include "SoundOutput.h"
 
 namespace {
@@ -43,15 +43,6 @@ void toBigEndian16(uint8_t *data, int bytes) {
   }
 }
 
-// Every format is tried on every file, whatever its name says.
-DUH *loadAnyModule(const char *path) {
-  DUH *duh = dumb_load_it(path);
-  if (!duh && snd::moduleSizesFit(path)) duh = dumb_load_xm(path);
-  if (!duh) duh = dumb_load_s3m(path);
-  if (!duh) duh = dumb_load_mod(path);
-  return duh;
-}
-
 bool setLoopCallBack(DUH_SIGRENDERER *renderer, int (*callback)(void *), void *data) {
   DUMB_IT_SIGRENDERER *it = renderer ? duh_get_it_sigrenderer(renderer) : nullptr;
   if (!it) return false;
@@ -64,53 +55,79 @@ bool setLoopCallBack(DUH_SIGRENDERER *renderer, int (*callback)(void *), void *d
 // ---- loading ------------------------------------------------------------------
 
 bool KAudio::loadModule(const char *path) {
-  // Reading and parsing take time: done before the lock, so the output
-  // keeps mixing meanwhile. Only the swap below holds it.
-  DUH *duh = path ? loadAnyModule(path) : nullptr;
-
-  snd::OutputLock lock;
-  snprintf(_fileName, sizeof _fileName, "%s", path ? path : "");
-  _kind = kindModule;
-  unload();
-  disposeChannels();
-  _playBuffer = 0;
-  // Nothing of the old sound plays any more.
-  _playing = false;
-  _ended = false;
-  if (!duh) return false;
-  _duh = duh;
-  _sigRenderer = duh_start_sigrenderer(_duh, 0, kChannels, 0);
-  if (!_sigRenderer) {
-    releaseModule();
-    return false;
+  // Reading and parsing the file, starting the renderer and rendering the
+  // first two buffers all happen before the lock, into handles that no
+  // channel knows yet: the output keeps mixing meanwhile. Only the swap
+  // below holds the lock.
+  char error[256] = "";
+  DUH *duh = nullptr;
+  if (path)
+    duh = snd::loadModuleFile(path, error, sizeof error);
+  else
+    snprintf(error, sizeof error, "%s", "no file name ( loadModule ) ");
+  DUH_SIGRENDERER *renderer = duh ? duh_start_sigrenderer(duh, 0, kChannels, 0) : nullptr;
+  if (duh && !renderer) snprintf(error, sizeof error, "%s", "can't start the module's renderer ( loadModule ) ");
+  PreparedSound buffers[2];
+  uint8_t *data[2] = {nullptr, nullptr};
+  if (renderer) {
+    for (int i = 0; i < 2; i++) data[i] = prepareSoundHandle(buffers[i], kChannels, kRate, 16, kBlockBytes);
+    // A failure of the second buffer alone does not fail the load.
+    if (!data[0]) snprintf(error, sizeof error, "%s", "impossible to create sound buffer ( loadModule ) ");
+  }
+  bool ok = data[0] != nullptr;
+  for (int i = 0; i < 2 && ok; i++) {
+    if (!data[i]) continue;
+    memset(data[i], 0, kBlockBytes);
+    duh_render(renderer, 16, 0, 1.0f, kStep, kBlockFrames, data[i]);
+    toBigEndian16(data[i], kBlockBytes);
   }
 
-  fillFormatRecord(_formatRecord, kChannels, kRate);
-  _memPos = 0;
-  _format = &_formatRecord;
-
-  disposeChannels();
-  bool ok = newChannel(kindModule, 0) != nullptr;
-  if (ok) {
-    uint32_t rate = (uint32_t)_formatRecord.samplesPerSec;
-    _bufferData[0] = makeSoundHandle(kChannels, rate, 16, kBlockBytes, 0);
-    _bufferData[1] = makeSoundHandle(kChannels, rate, 16, kBlockBytes, 1);
-    if (!_bufferData[0]) {
-      snprintf(_errorText, 256, "%s", "impossible to create sound buffer ( loadModule ) ");
+  snd::SoundHandle *unused[2];
+  {
+    snd::OutputLock lock;
+    snprintf(_fileName, sizeof _fileName, "%s", path ? path : "");
+    _kind = kindModule;
+    unload();
+    disposeChannels();
+    _playBuffer = 0;
+    // Nothing of the old sound plays any more, and no cycle runs until
+    // playModule.
+    _playing = false;
+    _ended = true;
+    for (int i = 0; i < 2; i++) {
+      unused[i] = _soundHandle[i];
+      _soundHandle[i] = nullptr;
+      _bufferData[i] = nullptr;
+    }
+    if (ok && !newChannel(kindModule, 0)) {
+      snprintf(error, sizeof error, "%s", "can't create sound channel ( newChannel ) ");
       ok = false;
     }
+    if (ok) {
+      _duh = duh;
+      _sigRenderer = renderer;
+      fillFormatRecord(_formatRecord, kChannels, kRate);
+      _format = &_formatRecord;
+      for (int i = 0; i < 2; i++) {
+        _soundHandle[i] = buffers[i].handle;
+        _bufferData[i] = data[i];
+        buffers[i].handle = nullptr;
+      }
+      _sampleRate = kRate;
+      _dataSize = kBlockBytes;
+    }
+    snprintf(_errorText, 256, "%s", error);
+  }
+  // Released after the lock: nothing can reach them any more.
+  for (int i = 0; i < 2; i++) {
+    snd::disposeHandle(unused[i]);
+    snd::disposeHandle(buffers[i].handle);
   }
   if (!ok) {
-    // Nothing half made stays behind: a later play finds no channel.
-    disposeChannels();
-    releaseModule();
-    _bufferData[0] = _bufferData[1] = nullptr;
-    return false;
+    if (renderer) duh_end_sigrenderer(renderer);
+    if (duh) unload_duh(duh);
   }
-  _playBuffer = 0;
-  renderModuleBuffer(0);
-  renderModuleBuffer(1);
-  return true;
+  return ok;
 }
 
 void KAudio::releaseModule() {
@@ -208,6 +225,8 @@ void KAudio::stopModule() {
   // The flush removes the pending callback command: the cycle ends here.
   stopSequence(_channels[0], false);
   _playing = false;
+  // No cycle runs any more: a resume must not report one.
+  _ended = true;
   restartModule(0);
 }
 
@@ -224,8 +243,12 @@ bool KAudio::renderModuleToFile(const char *path, unsigned long maxBytes) {
   if (!f) return false;
 
   unsigned long limit = maxBytes / 4;
+  // Whether the play's cycle runs: the render uses _ended for the loop
+  // point and leaves it as the cycle stands afterwards.
+  bool cycleRan;
   {
     snd::OutputLock lock;
+    cycleRan = !_ended;
     _ended = false;
     if (limit == 0) {
       // No limit: the song once through, from its first order.
@@ -260,5 +283,9 @@ bool KAudio::renderModuleToFile(const char *path, unsigned long maxBytes) {
     if (!ok || (limit == 0 && (ended || total >= kMaxSongFrames))) break;
   }
   if (fclose(f) != 0) ok = false;
+  {
+    snd::OutputLock lock;
+    if (!cycleRan) _ended = true;
+  }
   return ok;
 }

@@ -10,12 +10,14 @@
 
 #include "SoundFiles.h"
 #include "SoundOutput.h"
-#include "VorbisCheck.h"
+#include "OggImage.h"
+#include "StreamDecoder.h"
 
 namespace {
 
 // Larger decoded samples are refused: a tiny hostile file can claim hours.
-const uint64_t kMaxSampleBytes = 1u << 30;
+// 256 MB holds 25 minutes of 16-bit stereo at 44100 Hz.
+const uint64_t kMaxSampleBytes = 1u << 28;
 
 snd::Command command(uint16_t code, intptr_t param2 = 0) { return snd::Command{code, 0, param2}; }
 
@@ -69,17 +71,6 @@ long parseWave(uint8_t *image, uint32_t size, KAudioFormat **format, uint8_t **d
   return *dataSize;
 }
 
-// vorbisfile over a file; it closes the file once it has taken it.
-bool openVorbis(const char *path, OggVorbis_File *vf) {
-  if (!snd::vorbisFileSetupsSafe(path)) return false;
-  FILE *f = fopen(path, "rb");
-  if (!f) return false;
-  if (ov_open(f, vf, nullptr, 0) < 0) {
-    fclose(f);  // vorbisfile leaves a file it refused open
-    return false;
-  }
-  return true;
-}
 
 } // namespace
 
@@ -114,7 +105,6 @@ bool KAudio::loadSample(const char *path, long volume, bool loop, short channels
     disposeChannels();
     unused = _soundHandle[0];
     _soundHandle[0] = nullptr;
-    freeMemoryImage();
     _bufferData[0] = nullptr;
     _format = nullptr;
     _loop = loop;
@@ -169,19 +159,32 @@ bool KAudio::prepareWave(const char *path, PreparedSound &out) {
   return ok;
 }
 
-// Decodes the whole file twice: once to learn the size, once into the handle.
+// The file is read once, into an image of its checked pages (OggImage.h),
+// and decoded from there twice: once to learn the size, once into the
+// handle.
 bool KAudio::prepareOggSample(const char *path, PreparedSound &out) {
-  OggVorbis_File vf;
-  if (!openVorbis(path, &vf)) {
-    setError(out.errorText, "not an Ogg Vorbis file ( loadOggSample ) ");
+  static const char kNotOgg[] = "not an Ogg Vorbis file ( loadOggSample ) ";
+  snd::OggImage image;
+  snd::OggResult found = snd::oggImageFromFile(path, image, out.errorText, sizeof out.errorText);
+  if (found != snd::oggMade) {
+    // What is not there or not Ogg at all reads as before; a file beyond a
+    // limit says which.
+    if (found == snd::oggNotFound) setError(out.errorText, kNotOgg);
     return false;
   }
-  vorbis_info *info = ov_info(&vf, -1);
-  int channels = info ? info->channels : 0;
-  long rate = info ? info->rate : 0;
+  char ignored[256];
+  snd::StreamDecoder *d = snd::openStreamDecoder(image.data, image.size, false, ignored, sizeof ignored);
+  if (!d) {
+    free(image.data);
+    setError(out.errorText, kNotOgg);
+    return false;
+  }
+  int channels = d->channels;
+  long rate = d->rate;
   if (channels < 1 || channels > 2 || rate <= 0 || rate > INT32_MAX) {
     // Nothing is decoded for a sound whose header could not be made.
-    ov_clear(&vf);
+    snd::closeStreamDecoder(d);
+    free(image.data);
     setError(out.errorText, "can't create sound header ( makeSoundHandle ) ");
     return false;
   }
@@ -189,29 +192,31 @@ bool KAudio::prepareOggSample(const char *path, PreparedSound &out) {
   uint64_t total = 0;
   int section = 0;
   long got;
-  while (scratch && total <= kMaxSampleBytes && (got = ov_read(&vf, scratch, 4096, 1, 2, 1, &section)) > 0)
+  while (scratch && total <= kMaxSampleBytes && (got = ov_read(&d->vf, scratch, 4096, 1, 2, 1, &section)) > 0)
     total += (uint64_t)got;
   free(scratch);
-  ov_clear(&vf);
+  snd::closeStreamDecoder(d);
   if (total == 0 || total > kMaxSampleBytes) {
+    free(image.data);
     setError(out.errorText, total ? "sound too long ( loadOggSample ) " : "no sound data ( loadOggSample ) ");
     return false;
   }
 
-  if (!openVorbis(path, &vf)) {
-    setError(out.errorText, "not an Ogg Vorbis file ( loadOggSample ) ");
+  d = snd::openStreamDecoder(image.data, image.size, true, ignored, sizeof ignored);
+  if (!d) {
+    setError(out.errorText, kNotOgg);
     return false;
   }
   uint8_t *data = prepareSoundHandle(out, channels, (uint32_t)rate, 16, (uint32_t)total);
   uint32_t filled = 0;
   if (data) {
     while (filled < total) {
-      long n = ov_read(&vf, (char *)data + filled, (int)(total - filled), 1, 2, 1, &section);
+      long n = ov_read(&d->vf, (char *)data + filled, (int)(total - filled), 1, 2, 1, &section);
       if (n <= 0) break;
       filled += (uint32_t)n;
     }
   }
-  ov_clear(&vf);
+  snd::closeStreamDecoder(d);
   if (data && filled == 0) setError(out.errorText, "no sound data ( loadOggSample ) ");
   return filled != 0;
 }
@@ -232,19 +237,6 @@ uint8_t *KAudio::prepareSoundHandle(PreparedSound &out, int channels, uint32_t r
     return nullptr;
   }
   return snd::handleBytes(out.handle) + headerLength;
-}
-
-long KAudio::readFileToMemory(const char *path) {
-  uint32_t size = 0;
-  uint8_t *image = snd::readWholeFile(path, &size);
-  if (!image) return 0;
-  freeMemoryImage();
-  _bufferData[0] = nullptr;
-  _format = nullptr;
-  _memData = image;
-  _memPos = 0;
-  _memSize = size;
-  return (long)size;
 }
 
 // Makes the handle in place; loads that run outside the lock use

@@ -2,14 +2,14 @@
 // 4096 bytes of PCM at a time, into the two buffers of the double buffer
 // cycle (KAudio.cpp) while they play in turn.
 //
-// Locking. The decoder reads the image through the object itself (memRead
-// and friends use _memData, _memSize and _memPos), and the output thread
-// may be refilling the object's current stream from them at any moment. So
-// nothing of the object is touched before the output lock is taken: a file
-// is read into a buffer of its own first (the slow part, with the lock
-// free), and under the lock the old sound is unloaded, the buffer becomes
-// the image and the decoder is opened on it. A copy from the caller's
-// memory is made under the lock, as one memcpy.
+// Locking. The output thread may be refilling the object's current stream
+// at any moment, under the output lock. So a load does all of its work
+// before it takes the lock: reading or copying the file into an image of
+// its checked pages (OggImage.h), opening a decoder on that image (a
+// StreamDecoder of its own, not yet the object's) and making and filling
+// the two buffers. Under the lock the old sound is unloaded and the new
+// decoder and buffers are put in by their addresses; the old decoder and
+// buffers are released after the lock is let go.
 
 #include "KAudio.h"
 
@@ -18,10 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "MemorySource.h"
-#include "SoundFiles.h"
+#include "OggImage.h"
 #include "SoundOutput.h"
-#include "VorbisCheck.h"
+#include "StreamDecoder.h"
 
 namespace {
 
@@ -30,111 +29,122 @@ const uint32_t kStreamBufferBytes = 4096;
 
 snd::Command command(uint16_t code, intptr_t param2 = 0) { return snd::Command{code, 0, param2}; }
 
-} // namespace
+// Decodes into one buffer from where the decoder stands, 16-bit signed
+// big-endian. Gives the last ov_read result: 0 at the end of the stream,
+// negative after a decoding error (the buffer is then silent).
+long decodeBuffer(OggVorbis_File *vf, uint8_t *buffer) {
+  memset(buffer, 0, kStreamBufferBytes);
+  uint32_t offset = 0;
+  long got = 0;
+  int section = 0;
+  while (offset < kStreamBufferBytes) {
+    got = ov_read(vf, (char *)buffer + offset, (int)(kStreamBufferBytes - offset), 1, 2, 1, &section);
+    if (got <= 0) break;
+    offset += (uint32_t)got;
+  }
+  // A decoding error: this buffer is silent, the next one goes on after
+  // the fault.
+  if (got < 0) memset(buffer, 0, kStreamBufferBytes);
+  return got;
+}
 
-const ov_callbacks KAudio::_memCallbacks = {memRead, memSeek, memClose, memTell};
+} // namespace
 
 // ---- loading ----------------------------------------------------------------------
 
 bool KAudio::loadStream(const char *path) {
-  uint32_t size = 0;
-  uint8_t *image = snd::readWholeFile(path, &size);
-  snd::OutputLock lock;
-  snprintf(_fileName, sizeof _fileName, "%s", path ? path : "");
-  _kind = kindStream;
-  unload();
-  _playing = false; // nothing of the old sound plays any more
-  if (!image) return false;
-  freeMemoryImage();
-  _memData = image;
-  _memSize = size;
-  _memPos = 0;
-  return openStream();
+  char error[256] = "";
+  snd::OggImage image;
+  if (!path)
+    snprintf(error, sizeof error, "%s", "no file name ( loadStream ) ");
+  else
+    snd::oggImageFromFile(path, image, error, sizeof error);
+  return installStream(path ? path : "", image.data, image.size, error);
 }
 
+// The image is the object's own copy of the pages: the caller may free its
+// bytes as soon as this returns.
 bool KAudio::loadStreamFromMemory(const void *data, long size) {
-  snd::OutputLock lock;
-  _kind = kindStream;
-  unload();
-  _playing = false;
-  if (copyToMemory(data, size) == 0) return false;
-  return openStream();
+  char error[256] = "";
+  snd::OggImage image;
+  if (!data || size <= 0)
+    snprintf(error, sizeof error, "%s", "no data ( loadStreamFromMemory ) ");
+  else
+    snd::oggImageFromMemory((const uint8_t *)data, (size_t)size, image, error, sizeof error);
+  return installStream(nullptr, image.data, image.size, error);
 }
 
-// The image is the object's from here on: the caller may free its bytes.
-// The 1024 bytes past the copy are never read.
-long KAudio::copyToMemory(const void *data, long size) {
-  freeMemoryImage();
-  if (!data || size <= 0 || size > INT32_MAX) return 0;
-  _memData = (uint8_t *)malloc((size_t)size + 1024);
-  if (!_memData) return 0;
-  memcpy(_memData, data, (size_t)size);
-  _memPos = 0;
-  _memSize = (uint32_t)size;
-  return size;
-}
-
-// What both loads do once the image is in place: open the decoder on it,
-// make the channel and the two buffers, prefill them. A failure leaves the
-// object empty (no decoder, no image, no channel), so that it ignores plays.
-bool KAudio::openStream() {
-  bool ok = snd::vorbisSetupsSafe(_memData, _memSize) &&
-            ov_open_callbacks(this, &_vorbisFile, nullptr, 0, _memCallbacks) == 0;
-  // A refused open has already been cleared by vorbisfile.
-  vorbis_info *info = ok ? ov_info(&_vorbisFile, -1) : nullptr;
-  if (ok) _vorbisOpen = true;
-  if (info) {
-    fillFormatRecord(_formatRecord, info->channels, (int32_t)info->rate);
-    _format = &_formatRecord;
+// What both loads do once the image is made (null when it could not be,
+// with the reason in error): open the decoder on it, make the two buffers
+// and fill them, then swap them in. A failure leaves the object empty (no
+// decoder, no channel), so that it ignores plays.
+bool KAudio::installStream(const char *fileName, uint8_t *image, uint32_t size, char *error) {
+  snd::StreamDecoder *d = image ? snd::openStreamDecoder(image, size, true, error, 256) : nullptr;
+  PreparedSound buffers[2];
+  uint8_t *data[2] = {nullptr, nullptr};
+  bool ok = d != nullptr;
+  // Both buffers: the cycle writes into each of them.
+  for (int i = 0; i < 2 && ok; i++) {
+    data[i] = prepareSoundHandle(buffers[i], d->channels, (uint32_t)d->rate, 16, kStreamBufferBytes);
+    if (!data[i]) {
+      snprintf(error, 256, "%s", buffers[i].errorText);
+      ok = false;
+    }
+  }
+  if (ok) {
     // The decoder's read position stays where the open left it: vorbisfile
     // keeps its own copy of it and skips seeks to where it thinks it is.
-    disposeChannels();
-    ok = newChannel(kindStream, 0) != nullptr;
-    // Both buffers: the cycle writes into each of them.
-    for (int i = 0; i < 2 && ok; i++) {
-      _bufferData[i] = makeSoundHandle(info->channels, (uint32_t)info->rate, 16, kStreamBufferBytes, i);
-      ok = _bufferData[i] != nullptr;
-    }
-  } else {
-    ok = false;
+    ov_time_seek(&d->vf, 0.0);
+    decodeBuffer(&d->vf, data[0]);
+    decodeBuffer(&d->vf, data[1]);
   }
-  if (!ok) {
+
+  snd::StreamDecoder *old;
+  snd::SoundHandle *unused[2];
+  {
+    snd::OutputLock lock;
+    if (fileName) snprintf(_fileName, sizeof _fileName, "%s", fileName);
+    _kind = kindStream;
+    old = _stream;
+    _stream = nullptr;
     unload();
+    _playing = false;  // nothing of the old sound plays any more
+    for (int i = 0; i < 2; i++) {
+      unused[i] = _soundHandle[i];
+      _soundHandle[i] = nullptr;
+      _bufferData[i] = nullptr;
+    }
     _format = nullptr;
-    _bufferData[0] = _bufferData[1] = nullptr;
-    return false;
+    if (ok && !newChannel(kindStream, 0)) {
+      snprintf(error, 256, "%s", "can't create sound channel ( newChannel ) ");
+      ok = false;
+    }
+    if (ok) {
+      _stream = d;
+      d = nullptr;
+      fillFormatRecord(_formatRecord, _stream->channels, (int32_t)_stream->rate);
+      _format = &_formatRecord;
+      for (int i = 0; i < 2; i++) {
+        _soundHandle[i] = buffers[i].handle;
+        _bufferData[i] = data[i];
+        buffers[i].handle = nullptr;
+      }
+      _sampleRate = (int32_t)_stream->rate;
+      _dataSize = kStreamBufferBytes;
+    }
+    _playBuffer = 0;
+    _lastStreamBuffer = -1;
+    // No cycle runs until playStream.
+    _ended = true;
+    snprintf(_errorText, 256, "%s", ok ? "" : error);
   }
-  ov_time_seek(&_vorbisFile, 0.0);
-  _playBuffer = 0;
-  _lastStreamBuffer = -1;
-  fillStreamBuffer(0);
-  fillStreamBuffer(1);
-  // No cycle runs until playStream.
-  _ended = true;
-  return true;
-}
-
-// ---- the memory source --------------------------------------------------------------
-
-size_t KAudio::memRead(void *destination, size_t size, size_t count, void *source) {
-  KAudio *a = static_cast<KAudio *>(source);
-  if (!a) return (size_t)-1;
-  return (size_t)snd::memoryRead(a->_memData, a->_memSize, a->_memPos, destination, size, count);
-}
-
-int KAudio::memSeek(void *source, ogg_int64_t offset, int whence) {
-  KAudio *a = static_cast<KAudio *>(source);
-  if (!a) return -1;
-  return snd::memorySeek(a->_memSize, a->_memPos, offset, whence);
-}
-
-// The image stays with the object until unload.
-int KAudio::memClose(void *) { return 0; }
-
-long KAudio::memTell(void *source) {
-  KAudio *a = static_cast<KAudio *>(source);
-  if (!a) return -1;
-  return (long)a->_memPos;
+  snd::closeStreamDecoder(old);
+  snd::closeStreamDecoder(d);
+  for (int i = 0; i < 2; i++) {
+    snd::disposeHandle(unused[i]);
+    snd::disposeHandle(buffers[i].handle);
+  }
+  return ok;
 }
 
 // ---- the refill step ------------------------------------------------------------------
@@ -162,24 +172,14 @@ void KAudio::fillStreamBuffer(int index) {
     memset(buffer, 0, kStreamBufferBytes);
     return;
   }
-  memset(buffer, 0, kStreamBufferBytes);
-  if (!_vorbisOpen) return;
-  uint32_t offset = 0;
-  long got = 0;
-  int section = 0;
-  while (offset < kStreamBufferBytes) {
-    got = ov_read(&_vorbisFile, (char *)buffer + offset, (int)(kStreamBufferBytes - offset), 1, 2, 1, &section);
-    if (got <= 0) break;
-    offset += (uint32_t)got;
-  }
-  if (got < 0) {
-    // A decoding error: this buffer is silent, the next one goes on after
-    // the fault.
+  if (!_stream) {
     memset(buffer, 0, kStreamBufferBytes);
-  } else if (got == 0) {
+    return;
+  }
+  if (decodeBuffer(&_stream->vf, buffer) == 0) {
     // The end: the rest of this buffer stays silent.
     if (_loop)
-      ov_time_seek(&_vorbisFile, 0.0);
+      ov_time_seek(&_stream->vf, 0.0);
     else
       _lastStreamBuffer = index;
   }
@@ -194,9 +194,9 @@ void KAudio::clearStreamBuffer(int index) {
 void KAudio::playStream(bool loop) {
   snd::OutputLock lock;
   // Only a stream: a sample's channel has the sample's routine.
-  if (!_channels[0] || _kind != kindStream || !_vorbisOpen) return;
+  if (!_channels[0] || _kind != kindStream || !_stream) return;
   stopStream();
-  ov_time_seek(&_vorbisFile, 0.0);
+  ov_time_seek(&_stream->vf, 0.0);
   _playBuffer = 0;
   _lastStreamBuffer = -1;
   // Both find _ended set by the stop, so both buffers start silent.

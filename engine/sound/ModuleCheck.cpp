@@ -1,4 +1,4 @@
-// FastTracker 2 layout, as far as sizes go: a header whose size is given at
+// Module layouts, as far as sizes go. FastTracker 2: a header whose size is given at
 // byte 60 (counted from there), then the patterns (each a header of given
 // length and a block of packed notes of given size), then the instruments
 // (each a header of given size, followed by its samples' headers and then
@@ -6,10 +6,7 @@
 #include "ModuleCheck.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-
-#include "SoundFiles.h"
 
 namespace snd {
 
@@ -21,9 +18,16 @@ uint32_t le(const uint8_t *b, uint64_t at, int bytes) {
   return v;
 }
 
+// FastTracker 2 makes at most 128 instruments of at most 16 samples each;
+// the bounds here leave room for other trackers and keep the walk short
+// when header sizes of 0 keep it in place.
+const uint64_t kMaxInstruments = 256;
+const uint64_t kMaxSamplesPerInstrument = 256;
+
 bool xmSizesFit(const uint8_t *b, uint64_t size) {
   if (size < 80) return false;
   uint64_t patterns = le(b, 70, 2), instruments = le(b, 72, 2);
+  if (instruments > kMaxInstruments) return false;
   uint64_t pos = 60 + (uint64_t)le(b, 60, 4);
   for (uint64_t p = 0; p < patterns; p++) {
     if (pos + 9 > size) return false;
@@ -37,6 +41,7 @@ bool xmSizesFit(const uint8_t *b, uint64_t size) {
       if (pos + 33 > size) return false;
       sampleHeaderSize = le(b, pos + 29, 4);
     }
+    if (samples > kMaxSamplesPerInstrument) return false;
     pos += headerSize;
     uint64_t data = 0;
     for (uint64_t s = 0; s < samples; s++, pos += sampleHeaderSize) {
@@ -49,16 +54,62 @@ bool xmSizesFit(const uint8_t *b, uint64_t size) {
   return true;
 }
 
+// Sample data that a header declares beyond the end of the file, by more
+// than a damaged last sample would: the library sets that much aside and
+// reads it byte by byte (an Impulse Tracker sample declaring 4 GB: 74 s and
+// 4 GB). Packed Impulse Tracker samples are at most 16 times their bytes.
+const uint64_t kSlack = 1 << 20;
+
+bool sampleFits(uint64_t size, uint64_t at, uint64_t bytes, bool packed) {
+  uint64_t room = at < size ? size - at : 0;
+  return bytes <= (packed ? 16 * room : room) + kSlack;
+}
+
+// Impulse Tracker: sample headers ("IMPS") at offsets listed after the
+// orders and instrument offsets; flags at 0x12 (1 data, 2 16-bit, 4 stereo,
+// 8 packed), length in samples at 0x30, data offset at 0x48.
+bool itSizesFit(const uint8_t *b, uint64_t size) {
+  if (size < 0xC0) return true;
+  uint64_t orders = le(b, 0x20, 2), instruments = le(b, 0x22, 2), samples = le(b, 0x24, 2);
+  uint64_t table = 0xC0 + orders + 4 * instruments;
+  for (uint64_t s = 0; s < samples && table + 4 * s + 4 <= size; s++) {
+    uint64_t at = le(b, table + 4 * s, 4);
+    if (at + 0x50 > size) continue;
+    uint32_t flags = b[at + 0x12];
+    if (!(flags & 1)) continue;
+    uint64_t bytes = (uint64_t)le(b, at + 0x30, 4) * (flags & 2 ? 2 : 1) * (flags & 4 ? 2 : 1);
+    if (!sampleFits(size, le(b, at + 0x48, 4), bytes, flags & 8)) return false;
+  }
+  return true;
+}
+
+// Scream Tracker 3: instrument headers at paragraph offsets after the
+// orders; type 1 is a sample, its data at the paragraph given at 0x0D
+// (high byte) and 0x0E, its length in samples at 0x10, flags at 0x1F
+// (2 stereo, 4 16-bit).
+bool s3mSizesFit(const uint8_t *b, uint64_t size) {
+  if (size < 0x60) return true;
+  uint64_t orders = le(b, 0x20, 2), instruments = le(b, 0x22, 2);
+  uint64_t table = 0x60 + orders;
+  for (uint64_t i = 0; i < instruments && table + 2 * i + 2 <= size; i++) {
+    uint64_t at = (uint64_t)le(b, table + 2 * i, 2) * 16;
+    if (at + 0x50 > size || b[at] != 1) continue;
+    uint32_t flags = b[at + 0x1F];
+    uint64_t data = ((uint64_t)b[at + 0x0D] << 16 | le(b, at + 0x0E, 2)) * 16;
+    uint64_t bytes = (uint64_t)le(b, at + 0x10, 4) * (flags & 4 ? 2 : 1) * (flags & 2 ? 2 : 1);
+    if (!sampleFits(size, data, bytes, false)) return false;
+  }
+  return true;
+}
+
 } // namespace
 
-bool moduleSizesFit(const char *path) {
-  uint32_t size = 0;
-  uint8_t *bytes = readWholeFile(path, &size);
-  if (!bytes) return true;  // the loaders report it
+bool moduleSizesFit(const uint8_t *bytes, size_t size) {
   static const char kXm[] = "Extended Module: ";
-  bool fits = size < sizeof kXm - 1 || memcmp(bytes, kXm, sizeof kXm - 1) != 0 || xmSizesFit(bytes, size);
-  free(bytes);
-  return fits;
+  if (size >= sizeof kXm - 1 && memcmp(bytes, kXm, sizeof kXm - 1) == 0) return xmSizesFit(bytes, size);
+  if (size >= 4 && memcmp(bytes, "IMPM", 4) == 0) return itSizesFit(bytes, size);
+  if (size >= 0x30 && memcmp(bytes + 0x2C, "SCRM", 4) == 0) return s3mSizesFit(bytes, size);
+  return true;
 }
 
 } // namespace snd

@@ -1,6 +1,9 @@
 #ifndef MODULECHECK_H
 #define MODULECHECK_H
 
+#include <cstddef>
+#include <cstdint>
+
 // A look at a module file before the module library reads it. The library
 // takes the sample lengths a file declares on trust and sets aside (and
 // fills) that much memory before it finds the file too short: a damaged
@@ -8,9 +11,13 @@
 namespace snd {
 
 // False for a FastTracker 2 module whose declared sample data, or whose
-// pattern and instrument blocks, run past the end of the file. True for
-// anything else, which the library's own loaders judge.
-bool moduleSizesFit(const char *path);
+// pattern and instrument blocks, run past the end of the file, or that
+// declares more instruments or samples than FastTracker 2 can make; and
+// for an Impulse Tracker or Scream Tracker 3 module whose samples declare
+// far more data than the file holds. True for anything else, which the
+// library's own loaders judge. Its time grows with the file's size only,
+// whatever the header sizes say.
+bool moduleSizesFit(const uint8_t *bytes, size_t size);
 
 } // namespace snd
 

@@ -9,14 +9,9 @@
 // decoder is left to judge.
 #include "VorbisCheck.h"
 
-#include "SoundFiles.h"
-
 #include <ogg/ogg.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 
 namespace snd {
 
@@ -66,38 +61,62 @@ void addCodes(uint64_t &space, long length, uint64_t count = 1) {
   if (space > kWhole) space = kWhole + 1;
 }
 
-// False only for a setup header whose codebooks were read right up to one
-// whose code lengths make no complete prefix code.
-bool setupSafe(ogg_packet &packet) {
+// What the reference encoder writes at any quality, rate and channel count
+// is at most 6561 entries a codebook, 8 dimensions, about 19,400 entries
+// and 86,000 vector values a setup. The decoder builds a section's
+// codebooks when play reaches the section, in the output's thread: a
+// setup of 65,536 entries takes it 5 to 12 ms, of 262,144 some 80 ms, and
+// the sound waits meanwhile. So a setup may hold what real files hold and
+// little more.
+const long kMaxBookEntries = 1 << 14;
+const uint64_t kMaxBookValues = 1 << 17;
+const uint64_t kMaxSetupEntries = 1 << 15;
+const uint64_t kMaxSetupValues = 1 << 18;
+// A file of many chained sections: room for dozens of whole setups.
+const uint64_t kMaxFileEntries = 1 << 21;
+const uint64_t kMaxFileValues = 1 << 23;
+
+} // namespace
+
+const char *checkVorbisSetup(const ogg_packet &packet, SetupTotals &totals) {
+  static const char kTooLarge[] = "codebooks larger than any encoder writes ( checkVorbisSetup ) ";
+  static const char kBroken[] = "codebook the decoder cannot use ( checkVorbisSetup ) ";
   oggpack_buffer b;
   oggpack_readinit(&b, packet.packet, (int)packet.bytes);
-  if (oggpack_read(&b, 8) != 5) return true;
+  if (oggpack_read(&b, 8) != 5) return nullptr;
   for (int i = 0; i < 6; i++) oggpack_read(&b, 8);  // "vorbis"
   long books = oggpack_read(&b, 8) + 1;
+  uint64_t setupEntries = 0, setupValues = 0;
   for (long k = 0; k < books; k++) {
-    if (oggpack_read(&b, 24) != kSync) return true;
+    if (oggpack_read(&b, 24) != kSync) return nullptr;
     long dim = oggpack_read(&b, 16), entries = oggpack_read(&b, 24);
-    if (dim == 0) return false;  // a vector of no values: the decoder divides by it
-    if (dim < 0 || entries <= 0) return true;
+    if (dim == 0) return kBroken;  // a vector of no values: the decoder divides by it
+    if (dim < 0 || entries <= 0) return nullptr;
+    // Judged before a single entry is read, so that the walk below stays
+    // within what the decoder will be allowed to build.
+    if (entries > kMaxBookEntries) return kTooLarge;
+    setupEntries += (uint64_t)entries;
+    totals.entries += (uint64_t)entries;
+    if (setupEntries > kMaxSetupEntries || totals.entries > kMaxFileEntries) return kTooLarge;
     uint64_t space = 0, codes = 0;
     if (oggpack_read(&b, 1) == 0) {  // lengths one by one, maybe some unused
       long sparse = oggpack_read(&b, 1);
       for (long e = 0; e < entries; e++) {
         long used = sparse ? oggpack_read(&b, 1) : 1;
-        if (used < 0) return true;
+        if (used < 0) return nullptr;
         if (!used) continue;
         long length = oggpack_read(&b, 5);
-        if (length < 0) return true;
+        if (length < 0) return nullptr;
         addCodes(space, length + 1);
         codes++;
       }
     } else {  // runs of entries, each run one bit longer
       long length = oggpack_read(&b, 5);
-      if (length < 0) return true;
+      if (length < 0) return nullptr;
       length++;
       for (long e = 0; e < entries; length++) {
         long run = oggpack_read(&b, bitsFor(entries - e));
-        if (run < 0 || run > entries - e) return true;
+        if (run < 0 || run > entries - e) return nullptr;
         if (run > 0) addCodes(space, length, (uint64_t)run);
         codes += (uint64_t)run;
         e += run;
@@ -105,81 +124,27 @@ bool setupSafe(ogg_packet &packet) {
     }
     long lookup = oggpack_read(&b, 4);
     if (lookup == 1 || lookup == 2) {
+      // The decoder unpacks every entry's vector.
+      uint64_t vectorValues = (uint64_t)entries * (uint64_t)dim;
+      setupValues += vectorValues;
+      totals.values += vectorValues;
+      if (vectorValues > kMaxBookValues || setupValues > kMaxSetupValues || totals.values > kMaxFileValues)
+        return kTooLarge;
       oggpack_read(&b, 32);
       oggpack_read(&b, 32);
       long valueBits = oggpack_read(&b, 4) + 1;
       oggpack_read(&b, 1);
       long long values = lookup == 1 ? lookup1Values(entries, dim) : (long long)entries * dim;
-      if (!skipBits(&b, values * valueBits)) return true;
+      if (!skipBits(&b, values * valueBits)) return nullptr;
     } else if (lookup != 0) {
-      return true;
+      return nullptr;
     }
     // Judged only now that the codebook was read to its end: a misread
     // one shows in the next sync pattern, and the file is left alone.
     bool complete = codes <= 1 || space == kWhole;
-    if (!complete && (k + 1 == books || oggpack_look(&b, 24) == kSync)) return false;
+    if (!complete && (k + 1 == books || oggpack_look(&b, 24) == kSync)) return kBroken;
   }
-  return true;
-}
-
-} // namespace
-
-bool vorbisSetupsSafe(const uint8_t *data, size_t size) {
-  if (!data || size == 0 || size > 0x7FFFFFFF) return true;
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
-  char *buffer = ogg_sync_buffer(&sync, (long)size);
-  if (!buffer) {
-    ogg_sync_clear(&sync);
-    return true;
-  }
-  memcpy(buffer, data, size);
-  ogg_sync_wrote(&sync, (long)size);
-
-  struct Stream {
-    ogg_stream_state state;
-    int packets;
-  };
-  std::map<int, Stream> streams;  // those whose setup header is still to come
-  bool safe = true;
-  ogg_page page;
-  int got;
-  while (safe && (got = ogg_sync_pageout(&sync, &page)) != 0) {
-    if (got < 0) continue;  // bytes skipped to find the next page
-    int serial = ogg_page_serialno(&page);
-    if (ogg_page_bos(&page) && !streams.count(serial)) {
-      Stream &s = streams[serial];
-      ogg_stream_init(&s.state, serial);
-      s.packets = 0;
-    }
-    auto it = streams.find(serial);
-    if (it == streams.end()) continue;
-    Stream &s = it->second;
-    ogg_stream_pagein(&s.state, &page);
-    ogg_packet packet;
-    bool read = false;
-    while (!read && ogg_stream_packetout(&s.state, &packet) == 1)
-      if (++s.packets == 3) {
-        safe = setupSafe(packet);
-        read = true;
-      }
-    if (read) {
-      ogg_stream_clear(&s.state);
-      streams.erase(it);
-    }
-  }
-  for (auto &entry : streams) ogg_stream_clear(&entry.second.state);
-  ogg_sync_clear(&sync);
-  return safe;
-}
-
-bool vorbisFileSetupsSafe(const char *path) {
-  uint32_t size = 0;
-  uint8_t *bytes = readWholeFile(path, &size);
-  if (!bytes) return true;  // the decoder reports it
-  bool safe = vorbisSetupsSafe(bytes, size);
-  free(bytes);
-  return safe;
+  return nullptr;
 }
 
 } // namespace snd

@@ -4,17 +4,27 @@
 #include <cstddef>
 #include <cstdint>
 
-// A look at an Ogg Vorbis file's setup headers before the decoder takes it.
-// The decoder accepts codebooks whose code lengths make no complete prefix
-// code, or whose vectors have no values, and then divides by zero while
-// decoding: one damaged byte in a setup header would end the game. Such a
-// file is refused instead.
+#include <ogg/ogg.h>
+
+// A look at a Vorbis setup header (the third packet of a Vorbis stream)
+// before the decoder takes it. The decoder accepts codebooks whose code
+// lengths make no complete prefix code, or whose vectors have no values,
+// and then divides by zero while decoding; and it builds whatever size of
+// codebook a header asks for, on its stack and in memory: a codebook of
+// 2^20 entries overflows the stack, 256 of 2^19 take 1.2 GB. Such files
+// are refused.
 namespace snd {
 
-// False when a Vorbis stream in the file has such a codebook; true
-// otherwise (anything else wrong is for the decoder to judge).
-bool vorbisSetupsSafe(const uint8_t *data, size_t size);
-bool vorbisFileSetupsSafe(const char *path);
+// Codebook sizes summed over the setups of a file, so that many sections
+// cannot together ask for what one may not.
+struct SetupTotals {
+  uint64_t entries = 0;
+  uint64_t values = 0;  // entries x dimensions of the books with vectors
+};
+
+// Null when the setup may go to the decoder (anything wrong that is not
+// listed above is for the decoder to judge); otherwise why it may not.
+const char *checkVorbisSetup(const ogg_packet &packet, SetupTotals &totals);
 
 } // namespace snd
 

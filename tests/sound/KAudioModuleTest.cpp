@@ -185,6 +185,7 @@ TEST_F(KAudioModule, BadFilesAreRefusedAndLeaveNothingPlaying) {
     a->playModule(true);
     render(100);
     EXPECT_FALSE(a->loadModule(path.c_str()));
+    EXPECT_STRNE("", a->errorText()) << "a refused load says why";
     EXPECT_FALSE(a->isPlaying());
     a->playModule(true);
     EXPECT_FALSE(a->isPlaying());
@@ -192,6 +193,129 @@ TEST_F(KAudioModule, BadFilesAreRefusedAndLeaveNothingPlaying) {
     EXPECT_FALSE(a->renderModuleToFile(tempPath("bad.raw").c_str(), 8192));
     remove(path.c_str());
   }
+}
+
+// Hostile modules, each made from the generator's songs by a small change:
+// every load answers at once (the test command's timeout is the only
+// clock), refuses what would crash the player and says why, and plays what
+// it takes.
+TEST_F(KAudioModule, HostileModulesAnswerAtOnceAndSayWhyTheyAreRefused) {
+  struct Row {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    bool loads;
+  };
+  std::vector<Row> rows;
+  const Format formats[] = {Format::it, Format::xm, Format::s3m, Format::mod};
+  const char *suffix[] = {"it", "xm", "s3m", "mod"};
+  for (int f = 0; f < 4; f++) {
+    // The player divided by a tempo of 0 (SIGFPE) in its first tick.
+    std::vector<uint8_t> b = modgen::write(modgen::jingle(), formats[f]);
+    if (modgen::setInitialTempo(b, formats[f], 6, 0)) rows.push_back({std::string("tempo0.") + suffix[f], b, false});
+    // A FastTracker 2 tempo above 255 divided by zero too (found by fuzzing).
+    b = modgen::write(modgen::jingle(), formats[f]);
+    if (formats[f] == Format::xm && modgen::setInitialTempo(b, formats[f], 6, 0)) {
+      b.at(79) = 1;  // 256
+      rows.push_back({"tempo256.xm", b, false});
+    }
+    // A speed of 0 the library puts right itself.
+    b = modgen::write(modgen::jingle(), formats[f]);
+    if (modgen::setInitialTempo(b, formats[f], 0, 125)) rows.push_back({std::string("speed0.") + suffix[f], b, true});
+    // Nested pattern loops at the slowest speed: the library's loader
+    // walked the whole song before returning, for minutes and gigabytes.
+    bool speed31 = formats[f] == Format::xm || formats[f] == Format::mod;
+    rows.push_back({std::string("maze.") + suffix[f], modgen::write(modgen::loopMaze(speed31), formats[f]), true});
+  }
+  // 128 bytes of FastTracker 2 header: 65535 instruments of 65535 samples,
+  // every header size 0, so that a walk over them never moves on.
+  std::vector<uint8_t> xm(128, 0);
+  memcpy(xm.data(), "Extended Module: ", 17);
+  xm[60] = 20;                 // header size: the instruments start at 80
+  xm[72] = xm[73] = 0xFF;      // instruments
+  xm[80 + 27] = xm[80 + 28] = 0xFF;  // the first one's samples
+  rows.push_back({"stuck_headers.xm", xm, false});
+
+  // Samples declaring 4 GB that the file does not hold: the library set it
+  // aside and read it byte by byte (74 s, 4 GB; found by fuzzing).
+  auto tag = [](const std::vector<uint8_t> &b, const char *t, int nth) {
+    for (size_t i = 0; i + 4 <= b.size(); i++)
+      if (memcmp(&b[i], t, 4) == 0 && nth-- == 0) return i;
+    return b.size();
+  };
+  std::vector<uint8_t> it = modgen::write(modgen::jingle(), Format::it);
+  size_t imps = tag(it, "IMPS", 2);
+  ASSERT_LT(imps + 0x50, it.size());
+  memset(&it[imps + 0x30], 0xFF, 4);
+  rows.push_back({"sample4g.it", it, false});
+  std::vector<uint8_t> s3m = modgen::write(modgen::jingle(), Format::s3m);
+  size_t scrs = tag(s3m, "SCRS", 0);
+  ASSERT_LT(scrs, s3m.size());
+  memset(&s3m[scrs - 0x4C + 0x10], 0xFF, 4);
+  rows.push_back({"sample4g.s3m", s3m, false});
+
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string path = writeFile(r.name, r.bytes);
+    auto a = module("jingle.it");
+    EXPECT_EQ(r.loads, a->loadModule(path.c_str()));
+    if (r.loads) {
+      EXPECT_STREQ("", a->errorText());
+      a->playModule(true);
+      EXPECT_TRUE(a->isPlaying());
+      EXPECT_GT(render(4 * 1024).soundingFrames(), 0);
+    } else {
+      EXPECT_STRNE("", a->errorText()) << "a refused load says why";
+      EXPECT_EQ(0, render(2048).soundingFrames());
+    }
+    a->stopModule();
+    remove(path.c_str());
+  }
+}
+
+// A file too large for any module is refused before it is read.
+TEST_F(KAudioModule, OversizedFileIsRefusedUnread) {
+  std::string path = tempPath("huge.it");
+  std::vector<uint8_t> head = modgen::write(modgen::jingle(), Format::it);
+  writeFileAt(path, head);
+  ASSERT_EQ(0, truncate(path.c_str(), (off_t)100 << 20));  // sparse: nothing is written
+  KAudio a;
+  EXPECT_FALSE(a.loadModule(path.c_str()));
+  EXPECT_STRNE("", a.errorText());
+  remove(path.c_str());
+}
+
+TEST_F(KAudioModule, ResumeReportsPlayingOnlyWhileTheMusicPlays) {
+  Reference ref = jingleReference();
+  auto a = module("jingle.it");
+  a->pause();
+  a->resume();
+  EXPECT_FALSE(a->isPlaying()) << "never played";
+  a->playModule(true);
+  render(3000);
+  a->stopModule();
+  a->resume();
+  EXPECT_FALSE(a->isPlaying()) << "stopped";
+  a->playModule(false);
+  render(1024 * (ref.loopBlock + 2));
+  ASSERT_FALSE(a->isPlaying());
+  a->pause();
+  a->resume();
+  EXPECT_FALSE(a->isPlaying()) << "ended";
+  EXPECT_EQ(0, render(4096).soundingFrames());
+  // A render to a file in between leaves a playing module playing.
+  a->playModule(true);
+  render(100);
+  std::string raw = tempPath("between.raw");
+  ASSERT_TRUE(a->renderModuleToFile(raw.c_str(), 8192));
+  remove(raw.c_str());
+  a->pause();
+  a->resume();
+  EXPECT_TRUE(a->isPlaying());
+  a->stopModule();
+  ASSERT_TRUE(a->renderModuleToFile(raw.c_str(), 8192));
+  remove(raw.c_str());
+  a->resume();
+  EXPECT_FALSE(a->isPlaying()) << "a render to a file does not start the cycle";
 }
 
 TEST_F(KAudioModule, OtherKindsReplaceAModuleAndAModuleReplacesThem) {

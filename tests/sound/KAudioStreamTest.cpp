@@ -11,6 +11,7 @@
 #include <random>
 
 #include "StreamFixtures.h"
+#include "VorbisBuild.h"
 
 using namespace soundtest;
 
@@ -224,6 +225,118 @@ std::vector<size_t> pageOffsets(const std::vector<uint8_t> &b) {
   return at;
 }
 
+// Hostile Ogg files, built here: each is loaded as a stream from a file and
+// from memory and as a sample, and every load answers (the test command's
+// timeout is the only clock). Refused files leave a reason and nothing
+// playing; files with junk around their pages play their pages.
+TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
+  std::vector<uint8_t> zeroTail = ogg();
+  zeroTail.resize(zeroTail.size() + (16u << 20), 0);
+  std::vector<size_t> pages = pageOffsets(ogg());
+  ASSERT_GE(pages.size(), 3u) << "two header pages and audio";
+  std::vector<uint8_t> zeroGap = ogg();
+  zeroGap.insert(zeroGap.begin() + (long)pages[2], 1u << 20, 0);
+  // Two chained sections, the second with codebooks of the given sizes: the
+  // decoder builds them in the output's thread when play reaches them.
+  auto chained = [](const std::vector<long> &books) {
+    std::vector<uint8_t> first = soundgen::vorbisWithCodebooks({16, 16}, 200, 1);
+    std::vector<uint8_t> second = soundgen::vorbisWithCodebooks(books, 200, 2);
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  };
+  // A page start every 32 bytes, each announcing a page of some 50 KB whose
+  // checksum is wrong: the Ogg library's page reader checksums each one
+  // whole (1 MB: 4 s).
+  auto falseStarts = [](size_t bytes) {
+    std::vector<uint8_t> b(bytes, 0xFF);
+    for (size_t i = 0; i + 27 <= bytes; i += 32) {
+      memcpy(&b[i], "OggS", 4);
+      b[i + 4] = 0;
+    }
+    return b;
+  };
+  std::vector<uint8_t> wrapped = falseStarts(256 << 10);
+  wrapped.insert(wrapped.end(), ogg().begin(), ogg().end());
+  std::vector<uint8_t> after = falseStarts(256 << 10);
+  wrapped.insert(wrapped.end(), after.begin(), after.end());
+  std::vector<float> noise(2 * 20000);
+  std::mt19937 gen(3);
+  for (float &v : noise) v = std::uniform_real_distribution<float>(-0.5f, 0.5f)(gen);
+  struct Row {
+    const char *name;
+    std::vector<uint8_t> bytes;
+    bool loads;
+    bool playsTheTestStream;
+  } rows[] = {
+      // The decoder built it on its stack: the process died.
+      {"one codebook of 2^20 entries", soundgen::vorbisWithCodebooks({1 << 20}, 10), false, false},
+      // The decoder took 1.2 GB and 20 s.
+      {"256 codebooks of 2^19 entries", soundgen::vorbisWithCodebooks(std::vector<long>(256, 1 << 19), 10), false,
+       false},
+      // The check kept a stream state for each: 250 MB.
+      {"20000 streams that only begin", soundgen::oggBeginningsOnly(20000), false, false},
+      {"small codebooks, silence", soundgen::vorbisWithCodebooks({16, 16}, 2000), true, false},
+      // Building them held the sound up for 80 ms.
+      {"a section whose setup outgrows any encoder's", chained(std::vector<long>(16, 4096)), false, false},
+      {"a section at the limits", chained({1 << 14, 1 << 14}), true, false},
+      // The limits leave room for what real files hold.
+      {"the encoder at its highest quality", soundgen::encodeOgg(noise, 2, 0x4849, 1.0f, "high"), true, false},
+      {"the encoder at its lowest quality", soundgen::encodeOgg(noise, 2, 0x4C4F, -0.1f, "low"), true, false},
+      // A download that stopped half way: the decoder's time grew faster
+      // than the tail (128 MB: 10 s).
+      {"16 MB of zeros after the last page", zeroTail, true, true},
+      {"1 MB of zeros between two pages", zeroGap, true, true},
+      {"1 MB of false page starts", falseStarts(1 << 20), false, false},
+      {"the stream between false page starts", wrapped, true, true},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string file = writeFile("hostile.ogg", r.bytes);
+    KAudio fromFile, fromMemory, sample;
+    EXPECT_EQ(r.loads, fromFile.loadStream(file.c_str()));
+    EXPECT_EQ(r.loads, fromMemory.loadStreamFromMemory(r.bytes.data(), (long)r.bytes.size()));
+    EXPECT_EQ(r.loads, sample.loadSample(file.c_str(), 100, false, 1));
+    remove(file.c_str());
+    for (KAudio *a : {&fromFile, &fromMemory, &sample}) {
+      if (r.loads) {
+        EXPECT_STREQ("", a->errorText());
+      } else {
+        EXPECT_STRNE("", a->errorText()) << "a refused load says why";
+      }
+    }
+    if (!r.loads) {
+      fromFile.playStream(false);
+      sample.playSample();
+      EXPECT_FALSE(fromFile.isPlaying());
+      EXPECT_FALSE(sample.isPlaying());
+      continue;
+    }
+    for (KAudio *a : {&fromFile, &fromMemory}) {
+      a->setVolume(100);
+      a->playStream(false);
+      render(2 * kBufferFrames);
+      if (r.playsTheTestStream) expectHeard(pcm(), 0, buffersFor(pcmFrames()) * kBufferFrames, r.name);
+      else  // as long as the longest of them, 2000 packets of 128 frames in mono
+        render(2000 * 128 + 4 * 2048);
+      render(1);
+      EXPECT_FALSE(a->isPlaying()) << "it ends";
+    }
+  }
+}
+
+// A file larger than any the engine takes is refused before it is read.
+TEST_F(KAudioStream, FileOverTwoGigabytesIsRefusedUnread) {
+  std::string file = writeFile("huge.ogg", ogg());
+  ASSERT_EQ(0, truncate(file.c_str(), (off_t)3 << 30));  // sparse: nothing is written
+  KAudio stream, sample;
+  EXPECT_FALSE(stream.loadStream(file.c_str()));
+  EXPECT_STRNE("", stream.errorText());
+  EXPECT_FALSE(sample.loadSample(file.c_str(), 100, false, 1));
+  EXPECT_STRNE("", sample.errorText());
+  remove(file.c_str());
+}
+
+
 TEST_F(KAudioStream, ACorruptPageCostsOneSilentBufferThenPlayGoesOn) {
   // Long enough for several audio pages.
   std::vector<uint8_t> damaged = makeStream(3.0);
@@ -310,19 +423,24 @@ long heldBytes() {
 }
 
 TEST_F(KAudioStream, ASampleLoadedOverAStreamReleasesTheStreamsImage) {
-  // A large image: the stream with 4 MB of padding after its last page.
-  std::vector<uint8_t> padded = ogg();
-  padded.resize(padded.size() + (4u << 20), 0);
+  // A large image: loud noise at the encoder's highest quality, every byte
+  // of it pages that the image keeps.
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> loud(-0.8f, 0.8f);
+  std::vector<float> noise(2 * (size_t)soundgen::kRate * 20);
+  for (float &v : noise) v = loud(gen);
+  std::vector<uint8_t> big = soundgen::encodeOgg(noise, 2, 0x4E4F, 1.0f, "noise");
+  ASSERT_GT(big.size(), 1u << 20);
   KAudio a;
-  ASSERT_TRUE(a.loadStreamFromMemory(padded.data(), (long)padded.size()));
-  padded = std::vector<uint8_t>();
+  ASSERT_TRUE(a.loadStreamFromMemory(big.data(), (long)big.size()));
   a.setVolume(100);
   a.playStream(true);
-  expectHeard(pcm(), -2 * kBufferFrames, 4 * kBufferFrames, "padded stream");
+  render(2 * kBufferFrames);
+  EXPECT_GT(render(kBufferFrames).soundingFrames(), 0);
   long holding = heldBytes();
   ASSERT_TRUE(a.loadSample(dataFile("wall.ogg").c_str(), 100, false, 1));
   if (holding >= 0) {
-    EXPECT_GT(holding - heldBytes(), 3l << 20) << "the image went with the stream";
+    EXPECT_GT(holding - heldBytes(), (long)big.size() * 3 / 4) << "the image went with the stream";
   }
   a.playStream(true); // not a stream any more: ignored
   EXPECT_FALSE(a.isPlaying());

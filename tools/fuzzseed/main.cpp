@@ -19,6 +19,7 @@
 
 #include "ModGen.h"
 #include "SoundGen.h"
+#include "VorbisBuild.h"
 
 namespace {
 
@@ -233,6 +234,34 @@ int main(int argc, char **argv) {
   // The jingle in each format (the example tune is too long to be a seed).
   for (const modgen::ModuleFile &m : modgen::moduleSet())
     if (m.ends) ok &= write("module_load", m.name, m.bytes);
+  // Structured songs that plain byte changes rarely reach: nested pattern
+  // loops at the slowest speed, and the jingle at the ends of each
+  // header's speed and tempo range.
+  const modgen::Format formats[] = {modgen::Format::it, modgen::Format::xm, modgen::Format::s3m, modgen::Format::mod};
+  const char *suffix[] = {"it", "xm", "s3m", "mod"};
+  for (int f = 0; f < 4; f++) {
+    bool speed31 = formats[f] == modgen::Format::xm || formats[f] == modgen::Format::mod;
+    ok &= write("module_load", std::string("maze.") + suffix[f], modgen::write(modgen::loopMaze(speed31), formats[f]));
+    const int tempos[][2] = {{1, 32}, {255, 255}, {1, 1}};
+    for (const auto &t : tempos) {
+      std::vector<uint8_t> b = modgen::write(modgen::jingle(), formats[f]);
+      if (modgen::setInitialTempo(b, formats[f], t[0], t[1]))
+        ok &= write("module_load", "tempo" + std::to_string(t[0]) + "_" + std::to_string(t[1]) + "." + suffix[f], b);
+    }
+  }
+  // Vorbis setups with chosen codebooks, from few small ones to the largest
+  // the loads take, and a file of two chained sections: the setup check
+  // and the decoder's codebook building are reached with valid structure.
+  const std::vector<std::vector<long>> books = {{16}, {16, 256, 4096}, {1 << 14, 1 << 14}, std::vector<long>(64, 1024)};
+  for (size_t i = 0; i < books.size(); i++) {
+    Bytes built = soundgen::vorbisWithCodebooks(books[i], 40, 0x5600 + (int)i);
+    std::string name = "books" + std::to_string(i) + ".ogg";
+    ok &= write("stream_memory", name, built);
+    ok &= write("sample_ogg", name, built);
+  }
+  Bytes chained = ogg(3000), second = soundgen::vorbisWithCodebooks({64, 64}, 20, 0x7777);
+  chained.insert(chained.end(), second.begin(), second.end());
+  ok &= write("stream_memory", "chained.ogg", chained);
   ok &= write("replay_script", "frames.txt", text("# title\n320 240 0\n\n300 300 1 SPACE\n-5 600 0 ESCAPE\n"));
   ok &= write("score_file", "scores.raw", scores(42, 3));
   ok &= write("score_file", "short.raw", Bytes{0, 0, 1});

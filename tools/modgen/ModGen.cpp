@@ -37,6 +37,16 @@ std::vector<uint8_t> write(const Song &song, Format format) {
   return {};
 }
 
+bool setInitialTempo(std::vector<uint8_t> &b, Format format, int speed, int tempo) {
+  size_t at = format == Format::it ? 0x32 : format == Format::xm ? 76 : format == Format::s3m ? 0x31 : 0;
+  size_t step = format == Format::xm ? 2 : 1;
+  if (!at || b.size() < at + 2 * step) return false;
+  b[at] = (uint8_t)speed;
+  b[at + step] = (uint8_t)tempo;
+  if (step == 2) b[at + 1] = b[at + 3] = 0;
+  return true;
+}
+
 std::vector<ModuleFile> moduleSet() {
   Song j = jingle();
   return {

@@ -29,6 +29,11 @@ struct ModuleFile {
   std::vector<uint8_t> bytes;
 };
 
+// The bytes of a module with its header's initial speed and tempo replaced
+// (the file formats that have them: IT, XM, S3M); false for MOD, which
+// has none, or bytes too short to hold them.
+bool setInitialTempo(std::vector<uint8_t> &bytes, Format format, int speed, int tempo);
+
 // The set the tests and the example use: the jingle in each format, the
 // jingle in IT format under an ".xm" name, and the example tune.
 std::vector<ModuleFile> moduleSet();

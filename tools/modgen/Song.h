@@ -29,7 +29,9 @@ struct Sample {
   uint8_t volume = 64;       // 0..64
 };
 
-enum Effect : uint8_t { fxNone = 0, fxSpeed, fxBreak };
+// fxLoop: a pattern loop on the cell's channel; param 0 marks where it
+// starts, 1..15 plays back to there that many times.
+enum Effect : uint8_t { fxNone = 0, fxSpeed, fxBreak, fxLoop };
 
 struct Cell {
   enum : uint8_t { none = 0, play = 1, off = 2 };
@@ -64,6 +66,11 @@ std::vector<Sample> instruments();
 Song jingle();
 // About fifteen seconds of music for the example, looping back to its start.
 Song tune();
+// A small song that a player must not walk through before it plays: on
+// each channel a pattern loop of fifteen turns nests inside the one of the
+// channel before, at the slowest speed, so that a run-through from start
+// to end would last for years. It sounds from its first row.
+Song loopMaze(bool slowestSpeedIs31);
 
 } // namespace modgen
 

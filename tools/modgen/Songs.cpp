@@ -45,6 +45,29 @@ void drums(Pattern &p, int channels) {
 
 } // namespace
 
+Song loopMaze(bool slowestSpeedIs31) {
+  Song s;
+  s.name = "loop maze";
+  s.channels = 4;
+  s.samples = instruments();
+  // 64 rows: no pattern break is added for the formats of fixed length.
+  Pattern p = emptyPattern(kMaxRows, s.channels);
+  for (int ch = 0; ch < s.channels; ch++) {
+    p.at(0, ch, s.channels).effect = fxLoop;
+    Cell &end = p.at(kMaxRows - 1 - ch, ch, s.channels);
+    end.effect = fxLoop;
+    end.param = 15;
+  }
+  put(p, s.channels, 0, chLead, 0, kLead, 64);
+  put(p, s.channels, 1, chBass, -12, kBass, 64);
+  Cell &speed = p.at(2, chLead, s.channels);
+  speed.effect = fxSpeed;
+  speed.param = slowestSpeedIs31 ? 31 : 255;
+  s.patterns.push_back(p);
+  s.orders = {0};
+  return s;
+}
+
 Song jingle() {
   Song s;
   s.name = "quarvel jingle";

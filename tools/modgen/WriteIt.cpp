@@ -10,7 +10,8 @@ namespace {
 // The note at which a sample plays at its own rate: C-5.
 const int kBaseNote = 60;
 
-uint8_t command(Effect e) { return e == fxSpeed ? 1 : e == fxBreak ? 3 : 0; } // A, C
+uint8_t command(Effect e) { return e == fxSpeed ? 1 : e == fxBreak ? 3 : e == fxLoop ? 19 : 0; } // A, C, S
+uint8_t param(const Cell &c) { return c.effect == fxLoop ? (uint8_t)(0xB0 | (c.param & 15)) : c.param; }
 
 void packPattern(Bytes &out, const Pattern &p, int channels) {
   Bytes data;
@@ -30,7 +31,7 @@ void packPattern(Bytes &out, const Pattern &p, int channels) {
       if (mask & 4) data.u8((uint32_t)c.volume);
       if (mask & 8) {
         data.u8(command(c.effect));
-        data.u8(c.param);
+        data.u8(param(c));
       }
     }
     data.u8(0);

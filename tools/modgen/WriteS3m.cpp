@@ -11,7 +11,8 @@ namespace {
 // The note at which a sample plays at its own rate: C-4, counted from C-0.
 const int kBaseNote = 48;
 
-uint8_t command(Effect e) { return e == fxSpeed ? 1 : e == fxBreak ? 3 : 0; } // A, C
+uint8_t command(Effect e) { return e == fxSpeed ? 1 : e == fxBreak ? 3 : e == fxLoop ? 19 : 0; } // A, C, S
+uint8_t param(const Cell &c) { return c.effect == fxLoop ? (uint8_t)(0xB0 | (c.param & 15)) : c.param; }
 
 void packPattern(Bytes &out, const Pattern &p, int channels) {
   size_t start = out.size();
@@ -33,7 +34,7 @@ void packPattern(Bytes &out, const Pattern &p, int channels) {
       if (what & 64) out.u8((uint32_t)c.volume);
       if (what & 128) {
         out.u8(command(c.effect));
-        out.u8(c.param);
+        out.u8(param(c));
       }
     }
     out.u8(0);

@@ -11,7 +11,8 @@ namespace {
 const int kBaseNote = 49;
 const int kNoteOff = 97;
 
-uint8_t effectCode(Effect e) { return e == fxSpeed ? 0x0F : e == fxBreak ? 0x0D : 0; }
+uint8_t effectCode(Effect e) { return e == fxSpeed ? 0x0F : e == fxBreak ? 0x0D : e == fxLoop ? 0x0E : 0; }
+uint8_t param(const Cell &c) { return c.effect == fxLoop ? (uint8_t)(0x60 | (c.param & 15)) : c.param; }
 
 void packPattern(Bytes &out, const Pattern &p, int channels) {
   Bytes data;
@@ -29,7 +30,7 @@ void packPattern(Bytes &out, const Pattern &p, int channels) {
       if (flags & 2) data.u8(c.sample);
       if (flags & 4) data.u8(0x10 + (uint32_t)c.volume);
       if (flags & 8) data.u8(effectCode(c.effect));
-      if (flags & 16) data.u8(c.param);
+      if (flags & 16) data.u8(param(c));
     }
   }
   out.le32(9);  // pattern header length

@@ -1,0 +1,221 @@
+// Loads that must always end, on the device path (the dummy driver where
+// there is no sound card): bench_load_limits
+//  1. Legitimate music, loaded while a looping effect plays: a 4-minute
+//     Ogg Vorbis stream (from its file and from memory) and a 3-minute
+//     module. For each, the load's own time and the longest the output lock
+//     kept a thread waiting during it (what the mixer would have waited at
+//     most), in milliseconds.
+//  2. Hostile files, generated: each loaded as every kind it can be, in a
+//     process of its own, with its result, its time and the process's peak
+//     memory (a process that only starts shows the baseline).
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KAudio.h"
+#include "ModGen.h"
+#include "SoundGen.h"
+#include "VorbisBuild.h"
+#include "sound/SoundOutput.h"
+#include "support/Files.h"
+
+using Clock = std::chrono::steady_clock;
+typedef std::vector<uint8_t> Bytes;
+
+namespace {
+
+std::string gFolder;
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+std::string put(const std::string &name, const Bytes &bytes) {
+  std::string path = gFolder + "/" + name;
+  writeFileAt(path, bytes);
+  return path;
+}
+
+// ---- 1. legitimate music ----------------------------------------------------
+
+// The longest wait for the output lock while `load` runs.
+void timeLoad(const char *what, const std::function<bool()> &load) {
+  std::atomic<bool> loading{true};
+  double longestWait = 0;
+  std::thread prober([&] {
+    while (loading) {
+      Clock::time_point asked = Clock::now();
+      {
+        snd::OutputLock lock;
+        longestWait = std::max(longestWait, msSince(asked));
+      }
+      // Asked again at once: a hold of a few microseconds is seen too.
+      std::this_thread::yield();
+    }
+  });
+  Clock::time_point start = Clock::now();
+  bool ok = load();
+  double took = msSince(start);
+  loading = false;
+  prober.join();
+  printf("%-44s %-8s load %8.1f ms, longest wait for the output lock %7.1f us\n", what, ok ? "loaded" : "FAILED",
+         took, longestWait * 1000);
+}
+
+void legitimate() {
+  // Four minutes of the music piece, looped and encoded as one stream.
+  std::vector<float> piece = soundgen::synthMusic(), music;
+  while (music.size() < 2u * soundgen::kRate * 240) music.insert(music.end(), piece.begin(), piece.end());
+  Bytes ogg = soundgen::encodeOgg(music, 2, 0x4D55, 0.4f, "four minutes");
+  std::string oggPath = put("four_minutes.ogg", ogg);
+  // The example tune's orders played twelve times over: about three minutes.
+  modgen::Song song = modgen::tune();
+  std::vector<uint8_t> orders = song.orders;
+  for (int i = 1; i < 12; i++) song.orders.insert(song.orders.end(), orders.begin(), orders.end());
+  std::string modPath = put("three_minutes.xm", modgen::writeXm(song));
+
+  // A looping effect keeps the device busy meanwhile.
+  Bytes wave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
+                0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 0x10, 0x27, 0, 0};
+  for (int i = 0; i < 5000; i++) {
+    int16_t v = (int16_t)(3000 * sin(i * 0.05));
+    wave.push_back((uint8_t)v);
+    wave.push_back((uint8_t)(v >> 8));
+  }
+  KAudio effect, stream, module;
+  effect.loadSample(put("loop.wav", wave).c_str(), 100, true, 1);
+  effect.playSample();
+  printf("device driver: %s; Ogg file %zu bytes (%.0f s), module %s\n",
+         snd::deviceDriver() ? snd::deviceDriver() : "none", ogg.size(), music.size() / 2.0 / soundgen::kRate,
+         modPath.c_str());
+  for (int round = 0; round < 2; round++) {
+    timeLoad("4-minute stream from its file", [&] { return stream.loadStream(oggPath.c_str()); });
+    timeLoad("4-minute stream from memory", [&] { return stream.loadStreamFromMemory(ogg.data(), (long)ogg.size()); });
+    stream.playStream(true);
+    timeLoad("3-minute module, a stream playing", [&] { return module.loadModule(modPath.c_str()); });
+    module.playModule(true);
+    timeLoad("4-minute stream again, a module playing", [&] { return stream.loadStream(oggPath.c_str()); });
+    stream.stopStream();
+    module.stopModule();
+  }
+  effect.stopSample();
+}
+
+// ---- 2. hostile files ---------------------------------------------------------
+
+enum Kind { asModule, asStreamFile, asStreamMemory, asSample };
+const char *kKindNames[] = {"module", "stream from file", "stream from memory", "sample"};
+
+// One load in a child process: its result, time and peak memory.
+void probe(const std::string &what, const std::string &path, Kind kind) {
+  fflush(stdout);
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeEnds[0]);
+    alarm(120);
+    snd::setPullMode(true);
+    Bytes bytes;
+    if (kind == asStreamMemory) bytes = readFile(path);
+    KAudio a;
+    Clock::time_point start = Clock::now();
+    bool ok = kind == asModule         ? a.loadModule(path.c_str())
+              : kind == asStreamFile   ? a.loadStream(path.c_str())
+              : kind == asStreamMemory ? a.loadStreamFromMemory(bytes.data(), (long)bytes.size())
+                                       : a.loadSample(path.c_str(), 100, false, 1);
+    double took = msSince(start);
+    char line[512];
+    int n = snprintf(line, sizeof line, "%s in %.1f ms%s%s", ok ? "loaded" : "refused", took, ok ? "" : ": ",
+                     ok ? "" : a.errorText());
+    if (write(pipeEnds[1], line, (size_t)n) < 0) _exit(1);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  char line[512] = "";
+  ssize_t n = read(pipeEnds[0], line, sizeof line - 1);
+  line[n > 0 ? n : 0] = 0;
+  close(pipeEnds[0]);
+  int status = 0;
+  struct rusage usage;
+  wait4(pid, &status, 0, &usage);
+  if (WIFSIGNALED(status)) snprintf(line, sizeof line, "DIED of signal %d", WTERMSIG(status));
+  printf("%-40s as %-18s %s; peak %ld MB\n", what.c_str(), kKindNames[kind], line, usage.ru_maxrss / 1024);
+}
+
+// A page start every 32 bytes, each announcing a page of some 50 KB whose
+// checksum is wrong.
+Bytes falseStarts(size_t bytes) {
+  Bytes b(bytes, 0xFF);
+  for (size_t i = 0; i + 27 <= bytes; i += 32) {
+    memcpy(&b[i], "OggS", 4);
+    b[i + 4] = 0;
+  }
+  return b;
+}
+
+void hostile() {
+  const modgen::Format formats[] = {modgen::Format::it, modgen::Format::xm, modgen::Format::s3m, modgen::Format::mod};
+  const char *suffix[] = {"it", "xm", "s3m", "mod"};
+  probe("(a process that only starts)", put("empty.txt", {}), asSample);
+  for (int f = 0; f < 4; f++) {
+    Bytes b = modgen::write(modgen::jingle(), formats[f]);
+    if (modgen::setInitialTempo(b, formats[f], 6, 0))
+      probe(std::string("tempo 0, ") + suffix[f], put(std::string("tempo0.") + suffix[f], b), asModule);
+    bool speed31 = formats[f] == modgen::Format::xm || formats[f] == modgen::Format::mod;
+    Bytes maze = modgen::write(modgen::loopMaze(speed31), formats[f]);
+    probe("nested pattern loops, " + std::to_string(maze.size()) + " B " + suffix[f],
+          put(std::string("maze.") + suffix[f], maze), asModule);
+  }
+  Bytes xm(128, 0);
+  memcpy(xm.data(), "Extended Module: ", 17);
+  xm[60] = 20;
+  xm[72] = xm[73] = 0xFF;
+  xm[80 + 27] = xm[80 + 28] = 0xFF;
+  probe("XM header sizes 0, 128 B", put("stuck.xm", xm), asModule);
+
+  struct OggFile {
+    std::string what, path;
+  };
+  Bytes tone = soundgen::encodeOgg(std::vector<float>(44100, 0.25f), 1, 0x544F, 0.4f, "tone");
+  Bytes zeros = tone;
+  zeros.resize(zeros.size() + (128u << 20), 0);
+  std::vector<OggFile> oggs = {
+      {"one codebook of 2^20 entries", put("book20.ogg", soundgen::vorbisWithCodebooks({1 << 20}, 10))},
+      {"256 codebooks of 2^19 entries", put("books19.ogg", soundgen::vorbisWithCodebooks(std::vector<long>(256, 1 << 19), 10))},
+      {"20000 streams that only begin", put("beginnings.ogg", soundgen::oggBeginningsOnly(20000))},
+      {"valid Ogg and 128 MB of zeros", put("zeros.ogg", zeros)},
+      {"4 MB of false page starts", put("false_starts.ogg", falseStarts(4 << 20))},
+  };
+  zeros = Bytes();
+  for (const OggFile &o : oggs)
+    for (Kind k : {asStreamFile, asStreamMemory, asSample}) probe(o.what, o.path, k);
+  std::string huge = put("huge.ogg", tone);
+  if (truncate(huge.c_str(), (off_t)3 << 30) == 0)
+    for (Kind k : {asStreamFile, asSample}) probe("3 GiB file (sparse)", huge, k);
+}
+
+} // namespace
+
+int main() {
+  char folder[] = "/tmp/quarvel_limits_bench_XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  gFolder = folder;
+  // The hostile files first: their processes are forked before the device
+  // thread exists.
+  hostile();
+  legitimate();
+  if (system(("rm -rf " + gFolder).c_str()) != 0) return 1;
+  return 0;
+}

@@ -1,0 +1,159 @@
+#include "VorbisBuild.h"
+
+#include <ogg/ogg.h>
+
+#include <cstring>
+
+namespace soundgen {
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+int bitsFor(long v) {
+  int n = 0;
+  while (v > 0) {
+    n++;
+    v >>= 1;
+  }
+  return n;
+}
+
+void text(oggpack_buffer &b, int type) {
+  oggpack_write(&b, (unsigned long)type, 8);
+  for (const char *c = "vorbis"; *c; c++) oggpack_write(&b, (unsigned long)*c, 8);
+}
+
+Bytes bytesOf(oggpack_buffer &b) {
+  Bytes out(oggpack_get_buffer(&b), oggpack_get_buffer(&b) + oggpack_bytes(&b));
+  oggpack_writeclear(&b);
+  return out;
+}
+
+// Short blocks of 256, long of 2048; only short ones are used.
+Bytes identification() {
+  oggpack_buffer b;
+  oggpack_writeinit(&b);
+  text(b, 1);
+  oggpack_write(&b, 0, 32);      // version
+  oggpack_write(&b, 1, 8);       // channels
+  oggpack_write(&b, 44100, 32);  // rate
+  for (int i = 0; i < 3; i++) oggpack_write(&b, 0, 32);  // bit rates
+  oggpack_write(&b, 8, 4);
+  oggpack_write(&b, 11, 4);
+  oggpack_write(&b, 1, 1);
+  return bytesOf(b);
+}
+
+Bytes comments() {
+  oggpack_buffer b;
+  oggpack_writeinit(&b);
+  text(b, 3);
+  oggpack_write(&b, 0, 32);  // vendor, empty
+  oggpack_write(&b, 0, 32);  // no comments
+  oggpack_write(&b, 1, 1);
+  return bytesOf(b);
+}
+
+Bytes setup(const std::vector<long> &books) {
+  oggpack_buffer b;
+  oggpack_writeinit(&b);
+  text(b, 5);
+  oggpack_write(&b, books.size() - 1, 8);
+  for (long entries : books) {
+    oggpack_write(&b, 0x564342, 24);
+    oggpack_write(&b, 1, 16);  // dimensions
+    oggpack_write(&b, (unsigned long)entries, 24);
+    oggpack_write(&b, 1, 1);   // ordered: one run of codes, all of one length
+    int length = bitsFor(entries) - 1;
+    oggpack_write(&b, (unsigned long)(length > 0 ? length - 1 : 0), 5);
+    oggpack_write(&b, (unsigned long)entries, bitsFor(entries));
+    oggpack_write(&b, 0, 4);   // no vectors
+  }
+  oggpack_write(&b, 0, 6);   // one time-domain transform
+  oggpack_write(&b, 0, 16);
+  oggpack_write(&b, 0, 6);   // one floor, of type 1, without partitions
+  oggpack_write(&b, 1, 16);
+  oggpack_write(&b, 0, 5);
+  oggpack_write(&b, 1, 2);   // multiplier 2
+  oggpack_write(&b, 8, 4);   // range bits
+  oggpack_write(&b, 0, 6);   // one residue, of type 0, with one partition class
+  oggpack_write(&b, 0, 16);
+  oggpack_write(&b, 0, 24);
+  oggpack_write(&b, 0, 24);
+  oggpack_write(&b, 0, 24);
+  oggpack_write(&b, 0, 6);
+  oggpack_write(&b, 0, 8);   // its class book: book 0
+  oggpack_write(&b, 0, 3);   // no cascade
+  oggpack_write(&b, 0, 1);
+  oggpack_write(&b, 0, 6);   // one mapping, of type 0: one submap, no coupling
+  oggpack_write(&b, 0, 16);
+  oggpack_write(&b, 0, 1);
+  oggpack_write(&b, 0, 1);
+  oggpack_write(&b, 0, 2);
+  oggpack_write(&b, 0, 8);
+  oggpack_write(&b, 0, 8);
+  oggpack_write(&b, 0, 8);
+  oggpack_write(&b, 0, 6);   // one mode: short blocks, mapping 0
+  oggpack_write(&b, 0, 1);
+  oggpack_write(&b, 0, 16);
+  oggpack_write(&b, 0, 16);
+  oggpack_write(&b, 0, 8);
+  oggpack_write(&b, 1, 1);
+  return bytesOf(b);
+}
+
+void append(Bytes &out, const ogg_page &page) {
+  out.insert(out.end(), page.header, page.header + page.header_len);
+  out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+void packetIn(ogg_stream_state &os, Bytes &bytes, long number, bool bos, bool eos, int64_t granule) {
+  ogg_packet p;
+  memset(&p, 0, sizeof p);
+  p.packet = bytes.data();
+  p.bytes = (long)bytes.size();
+  p.b_o_s = bos;
+  p.e_o_s = eos;
+  p.granulepos = granule;
+  p.packetno = number;
+  ogg_stream_packetin(&os, &p);
+}
+
+} // namespace
+
+Bytes vorbisWithCodebooks(const std::vector<long> &bookEntries, int packets, int serial) {
+  Bytes out, id = identification(), notes = comments(), books = setup(bookEntries);
+  ogg_stream_state os;
+  ogg_stream_init(&os, serial);
+  ogg_page page;
+  packetIn(os, id, 0, true, false, 0);
+  while (ogg_stream_flush(&os, &page)) append(out, page);
+  packetIn(os, notes, 1, false, false, 0);
+  packetIn(os, books, 2, false, packets == 0, 0);
+  while (ogg_stream_flush(&os, &page)) append(out, page);
+  // An audio packet, short block, its floor unused: silence.
+  Bytes silent = {0};
+  for (int i = 0; i < packets; i++) {
+    packetIn(os, silent, 3 + i, false, i + 1 == packets, (int64_t)i * 128);
+    while (ogg_stream_pageout(&os, &page)) append(out, page);
+  }
+  while (ogg_stream_flush(&os, &page)) append(out, page);
+  ogg_stream_clear(&os);
+  return out;
+}
+
+Bytes oggBeginningsOnly(int count) {
+  Bytes out, one = {1};
+  for (int i = 0; i < count; i++) {
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1000 + i);
+    packetIn(os, one, 0, true, false, 0);
+    ogg_page page;
+    while (ogg_stream_flush(&os, &page)) append(out, page);
+    ogg_stream_clear(&os);
+  }
+  return out;
+}
+
+} // namespace soundgen

@@ -1,0 +1,26 @@
+#ifndef SOUNDGEN_VORBISBUILD_H
+#define SOUNDGEN_VORBISBUILD_H
+
+// Ogg Vorbis files put together field by field rather than encoded, for
+// the tests, the fuzz seeds and the benchmarks: streams whose setup header
+// holds codebooks of chosen sizes, and files of many streams. Everything
+// else in them is the least a decoder needs (one floor, residue, mapping
+// and mode), and their sound is silence.
+
+#include <cstdint>
+#include <vector>
+
+namespace soundgen {
+
+// One mono stream at 44100 Hz: the three headers, the setup holding one
+// codebook per entry of bookEntries (each a power of two: all its codes are
+// of one length, a complete prefix code), then `packets` audio packets of
+// one byte each, 128 frames of silence apiece.
+std::vector<uint8_t> vorbisWithCodebooks(const std::vector<long> &bookEntries, int packets, int serial = 0x564F);
+
+// `count` streams that begin and never go on: one page each, of one byte.
+std::vector<uint8_t> oggBeginningsOnly(int count);
+
+} // namespace soundgen
+
+#endif
