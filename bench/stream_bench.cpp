@@ -16,6 +16,8 @@
 #include <ctime>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
+
 #include "KAudio.h"
 #include "sound/SoundOutput.h"
 #include "support/Files.h"

@@ -6,11 +6,6 @@
 
 #include <cstdint>
 
-#ifndef OV_EXCLUDE_STATIC_CALLBACKS
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#endif
-#include <vorbis/vorbisfile.h>
-
 struct DUH;
 struct DUH_SIGRENDERER;
 

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
+
 #include "KAudio.h"
 #include "KInput.h"
 #include "KVyk.h"

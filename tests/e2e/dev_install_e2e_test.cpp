@@ -358,7 +358,7 @@ TEST(DevPackage, IsMadeBesideTheGameAndBuildsAGame) {
   }
   for (const std::string &p : used)
     EXPECT_TRUE(allowed.count(p) || toolchainPackage(p)) << "the headers need " << p << ", not a dependency";
-  EXPECT_TRUE(used.count("libgl-dev") && used.count("libvorbis-dev")) << "KGraphicGL.h and KAudio.h include their headers";
+  EXPECT_TRUE(used.count("libgl-dev")) << "KGraphicGL.h includes OpenGL's header";
 
   // The template builds against the unpacked package (its static library
   // kept its symbols through the package's stripping).
