@@ -65,9 +65,18 @@ bool sampleFits(uint64_t size, uint64_t at, uint64_t bytes, bool packed) {
   return bytes <= (packed ? 16 * room : room) + kSlack;
 }
 
+// A sample's playing rate for middle C. The library's resampler divides by
+// a rate of 0 (SIGFPE), and one it reads as negative or beyond what
+// Impulse Tracker accepts (9,999,999 Hz) never ends its step (found by
+// fuzzing). Scream Tracker 3 keeps the same field, in the same units.
+const uint64_t kMaxMiddleCRate = 9999999;
+
+bool rateFits(uint64_t rate) { return rate >= 1 && rate <= kMaxMiddleCRate; }
+
 // Impulse Tracker: sample headers ("IMPS") at offsets listed after the
 // orders and instrument offsets; flags at 0x12 (1 data, 2 16-bit, 4 stereo,
-// 8 packed), length in samples at 0x30, data offset at 0x48.
+// 8 packed), length in samples at 0x30, rate of middle C at 0x3C, data
+// offset at 0x48.
 bool itSizesFit(const uint8_t *b, uint64_t size) {
   if (size < 0xC0) return true;
   uint64_t orders = le(b, 0x20, 2), instruments = le(b, 0x22, 2), samples = le(b, 0x24, 2);
@@ -78,7 +87,7 @@ bool itSizesFit(const uint8_t *b, uint64_t size) {
     uint32_t flags = b[at + 0x12];
     if (!(flags & 1)) continue;
     uint64_t bytes = (uint64_t)le(b, at + 0x30, 4) * (flags & 2 ? 2 : 1) * (flags & 4 ? 2 : 1);
-    if (!sampleFits(size, le(b, at + 0x48, 4), bytes, flags & 8)) return false;
+    if (!sampleFits(size, le(b, at + 0x48, 4), bytes, flags & 8) || !rateFits(le(b, at + 0x3C, 4))) return false;
   }
   return true;
 }
@@ -86,7 +95,7 @@ bool itSizesFit(const uint8_t *b, uint64_t size) {
 // Scream Tracker 3: instrument headers at paragraph offsets after the
 // orders; type 1 is a sample, its data at the paragraph given at 0x0D
 // (high byte) and 0x0E, its length in samples at 0x10, flags at 0x1F
-// (2 stereo, 4 16-bit).
+// (2 stereo, 4 16-bit), rate of middle C at 0x20.
 bool s3mSizesFit(const uint8_t *b, uint64_t size) {
   if (size < 0x60) return true;
   uint64_t orders = le(b, 0x20, 2), instruments = le(b, 0x22, 2);
@@ -97,14 +106,14 @@ bool s3mSizesFit(const uint8_t *b, uint64_t size) {
     uint32_t flags = b[at + 0x1F];
     uint64_t data = ((uint64_t)b[at + 0x0D] << 16 | le(b, at + 0x0E, 2)) * 16;
     uint64_t bytes = (uint64_t)le(b, at + 0x10, 4) * (flags & 4 ? 2 : 1) * (flags & 2 ? 2 : 1);
-    if (!sampleFits(size, data, bytes, false)) return false;
+    if (!sampleFits(size, data, bytes, false) || !rateFits(le(b, at + 0x20, 4))) return false;
   }
   return true;
 }
 
 } // namespace
 
-bool moduleSizesFit(const uint8_t *bytes, size_t size) {
+bool moduleHeadersFit(const uint8_t *bytes, size_t size) {
   static const char kXm[] = "Extended Module: ";
   if (size >= sizeof kXm - 1 && memcmp(bytes, kXm, sizeof kXm - 1) == 0) return xmSizesFit(bytes, size);
   if (size >= 4 && memcmp(bytes, "IMPM", 4) == 0) return itSizesFit(bytes, size);

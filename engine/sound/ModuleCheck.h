@@ -14,10 +14,11 @@ namespace snd {
 // pattern and instrument blocks, run past the end of the file, or that
 // declares more instruments or samples than FastTracker 2 can make; and
 // for an Impulse Tracker or Scream Tracker 3 module whose samples declare
-// far more data than the file holds. True for anything else, which the
+// far more data than the file holds, or a rate of middle C of 0 or beyond
+// 9,999,999 Hz. True for anything else, which the
 // library's own loaders judge. Its time grows with the file's size only,
 // whatever the header sizes say.
-bool moduleSizesFit(const uint8_t *bytes, size_t size);
+bool moduleHeadersFit(const uint8_t *bytes, size_t size);
 
 } // namespace snd
 

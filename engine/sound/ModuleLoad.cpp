@@ -44,9 +44,9 @@ DUH *loadModuleFile(const char *path, char *error, size_t errorSize) {
     snprintf(error, errorSize, "%s", tooLarge ? "module file too large ( loadModule ) " : "can't read file ( loadModule ) ");
     return nullptr;
   }
-  if (!moduleSizesFit(bytes, size)) {
+  if (!moduleHeadersFit(bytes, size)) {
     free(bytes);
-    snprintf(error, errorSize, "%s", "module sizes do not fit the file ( loadModule ) ");
+    snprintf(error, errorSize, "%s", "module headers out of range ( loadModule ) ");
     return nullptr;
   }
   DUH *duh = readFrom(dumb_read_it_quick, bytes, size);

@@ -253,6 +253,22 @@ TEST_F(KAudioModule, HostileModulesAnswerAtOnceAndSayWhyTheyAreRefused) {
   memset(&s3m[scrs - 0x4C + 0x10], 0xFF, 4);
   rows.push_back({"sample4g.s3m", s3m, false});
 
+  // A sample's rate of middle C of 0 made the resampler divide by zero;
+  // one read as negative never let it finish a buffer (found by fuzzing).
+  auto putLe32 = [](std::vector<uint8_t> &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b.at(at + i) = (uint8_t)(v >> (8 * i));
+  };
+  const uint32_t badRates[] = {0, 0xFFFFFFFF, 0x80000000, 10000000};
+  for (uint32_t rate : badRates) {
+    std::string r = std::to_string(rate);
+    it = modgen::write(modgen::jingle(), Format::it);
+    putLe32(it, tag(it, "IMPS", 1) + 0x3C, rate);
+    rows.push_back({"rate" + r + ".it", it, false});
+    s3m = modgen::write(modgen::jingle(), Format::s3m);
+    putLe32(s3m, tag(s3m, "SCRS", 1) - 0x4C + 0x20, rate);
+    rows.push_back({"rate" + r + ".s3m", s3m, false});
+  }
+
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);
     std::string path = writeFile(r.name, r.bytes);
