@@ -40,7 +40,9 @@ void KMiscTools::initMiscTools() {
 void KMiscTools::setFileSource(bool inPackage) { _inPackage = inPackage; }
 
 // Cutting an overlong path at 259 characters is the rule, not an accident.
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 char *KMiscTools::makeFilePath(const char *name) {
   if (!name) name = "";
   if (name[0] == '\\') name++;

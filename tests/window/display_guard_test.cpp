@@ -172,7 +172,9 @@ TEST_F(DisplayGuard, KilledInAFadeOrInFullScreenTheDisplayComesBack) {
     // The display is changed at the moment of the kill.
     ScreenState before = readScreenState();
     EXPECT_EQ(before.modeWidth, 640);
-    if (c.what[1] == 'a') EXPECT_NE(readCrtcTables(), start);
+    if (c.what[1] == 'a') {
+      EXPECT_NE(readCrtcTables(), start);
+    }
     EXPECT_TRUE(victim.killWith(c.sig));
     EXPECT_TRUE(comesBack());
   }
