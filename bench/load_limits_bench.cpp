@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "KAudio.h"
+#include "LockWatch.h"
 #include "ModGen.h"
 #include "SoundGen.h"
 #include "VorbisBuild.h"
@@ -51,24 +52,11 @@ std::string put(const std::string &name, const Bytes &bytes) {
 
 // The longest wait for the output lock while `load` runs.
 void timeLoad(const char *what, const std::function<bool()> &load) {
-  std::atomic<bool> loading{true};
-  double longestWait = 0;
-  std::thread prober([&] {
-    while (loading) {
-      Clock::time_point asked = Clock::now();
-      {
-        snd::OutputLock lock;
-        longestWait = std::max(longestWait, msSince(asked));
-      }
-      // Asked again at once: a hold of a few microseconds is seen too.
-      std::this_thread::yield();
-    }
-  });
+  LockWatch watch;
   Clock::time_point start = Clock::now();
   bool ok = load();
   double took = msSince(start);
-  loading = false;
-  prober.join();
+  double longestWait = watch.longestWaitMs();
   printf("%-44s %-8s load %8.1f ms, longest wait for the output lock %7.1f us\n", what, ok ? "loaded" : "FAILED",
          took, longestWait * 1000);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "KAudio.h"
+#include "LockWatch.h"
 #include "sound/SoundOutput.h"
 
 using Clock = std::chrono::steady_clock;
@@ -109,26 +110,13 @@ int main() {
   gWatch.longestGap = 0;
   gWatch.buffers = gWatch.silentBuffers = 0;
 
-  std::atomic<bool> loading{true};
-  double longestWait = 0;
-  std::thread prober([&] {
-    while (loading) {
-      Clock::time_point asked = Clock::now();
-      {
-        snd::OutputLock lock;
-        longestWait = std::max(longestWait, msBetween(asked, Clock::now()));
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
-
+  LockWatch lockWatch(std::chrono::microseconds(200));
   gWatch.during = true;
   Clock::time_point start = Clock::now();
   bool ok = large.loadSample(big.c_str(), 100, false, 1);
   Clock::time_point end = Clock::now();
   gWatch.during = false;
-  loading = false;
-  prober.join();
+  double longestWait = lockWatch.longestWaitMs();
   effect.stopSample();
   snd::setOutputObserver(nullptr, nullptr);
 

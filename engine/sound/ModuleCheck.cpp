@@ -1,4 +1,4 @@
-// Module layouts, as far as sizes go. FastTracker 2: a header whose size is given at
+// Module layouts, as far as the checks below go. FastTracker 2: a header whose size is given at
 // byte 60 (counted from there), then the patterns (each a header of given
 // length and a block of packed notes of given size), then the instruments
 // (each a header of given size, followed by its samples' headers and then
@@ -73,6 +73,40 @@ const uint64_t kMaxMiddleCRate = 9999999;
 
 bool rateFits(uint64_t rate) { return rate >= 1 && rate <= kMaxMiddleCRate; }
 
+// An Impulse Tracker pattern at `at`: 2 bytes of packed length, 2 of rows,
+// 4 unused, then the rows, each a run of entries closed by a 0. An entry
+// opens with its channel (low 6 bits, plus 1) and, with bit 7 set, a new
+// mask for that channel; the mask's low 4 bits say which of note,
+// instrument, volume and command (2 bytes) follow. Impulse Tracker writes
+// each channel at most once a row. The library's reader, meeting a channel
+// twice, appends a report to "dupentry.txt" in the current folder, and
+// aborts the program where that file cannot be made: such a pattern is
+// refused. One walk over the packed bytes.
+bool itPatternFits(const uint8_t *b, uint64_t size, uint64_t at) {
+  if (at == 0 || at + 8 > size) return true;  // an empty pattern, or none to read
+  uint64_t end = at + 8 + le(b, at, 2);
+  if (end > size) end = size;
+  uint8_t mask[64] = {0};
+  uint64_t seen = 0;  // the channels given in the current row
+  for (uint64_t pos = at + 8; pos < end;) {
+    uint8_t var = b[pos++];
+    if (var == 0) {
+      seen = 0;
+      continue;
+    }
+    int channel = (var - 1) & 63;
+    if (seen & (uint64_t(1) << channel)) return false;
+    seen |= uint64_t(1) << channel;
+    if (var & 0x80) {
+      if (pos >= end) break;
+      mask[channel] = b[pos++];
+    }
+    uint8_t m = mask[channel];
+    pos += (m & 1) + ((m >> 1) & 1) + ((m >> 2) & 1) + 2 * ((m >> 3) & 1);
+  }
+  return true;
+}
+
 // Impulse Tracker: sample headers ("IMPS") at offsets listed after the
 // orders and instrument offsets; flags at 0x12 (1 data, 2 16-bit, 4 stereo,
 // 8 packed), length in samples at 0x30, rate of middle C at 0x3C, data
@@ -86,9 +120,15 @@ bool itSizesFit(const uint8_t *b, uint64_t size) {
     if (at + 0x50 > size) continue;
     uint32_t flags = b[at + 0x12];
     if (!(flags & 1)) continue;
+    // The library ends the whole program (exit status 37) on a packed
+    // stereo sample, which it cannot unpack (found by fuzzing).
+    if ((flags & 0x0C) == 0x0C) return false;
     uint64_t bytes = (uint64_t)le(b, at + 0x30, 4) * (flags & 2 ? 2 : 1) * (flags & 4 ? 2 : 1);
     if (!sampleFits(size, le(b, at + 0x48, 4), bytes, flags & 8) || !rateFits(le(b, at + 0x3C, 4))) return false;
   }
+  uint64_t patterns = le(b, 0x26, 2), patternTable = table + 4 * samples;
+  for (uint64_t p = 0; p < patterns && patternTable + 4 * p + 4 <= size; p++)
+    if (!itPatternFits(b, size, le(b, patternTable + 4 * p, 4))) return false;
   return true;
 }
 

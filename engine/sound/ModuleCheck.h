@@ -15,7 +15,8 @@ namespace snd {
 // declares more instruments or samples than FastTracker 2 can make; and
 // for an Impulse Tracker or Scream Tracker 3 module whose samples declare
 // far more data than the file holds, or a rate of middle C of 0 or beyond
-// 9,999,999 Hz. True for anything else, which the
+// 9,999,999 Hz; and for an Impulse Tracker module with a packed stereo
+// sample or a pattern row that gives a channel twice. True for anything else, which the
 // library's own loaders judge. Its time grows with the file's size only,
 // whatever the header sizes say.
 bool moduleHeadersFit(const uint8_t *bytes, size_t size);

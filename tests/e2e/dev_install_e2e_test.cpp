@@ -69,6 +69,17 @@ void copyTemplate(const std::string &dir) {
   ASSERT_TRUE(run("cp -r '" QUARVEL_TEMPLATE_DIR "' '" + dir + "'"));
 }
 
+// Copies the template into `work` and builds it with CMake into `build`,
+// finding the engine under `prefix` alone.
+void buildTemplate(const std::string &work, const std::string &prefix, const std::string &build) {
+  std::string src = work + "/mygame";
+  copyTemplate(src);
+  std::string log = work + "/cmake.log";
+  ASSERT_TRUE(run("'" CMAKE_COMMAND_PATH "' -S '" + src + "' -B '" + build + "' -DCMAKE_PREFIX_PATH='" + prefix +
+                  "' >'" + log + "' 2>&1 && '" CMAKE_COMMAND_PATH "' --build '" + build + "' >>'" + log + "' 2>&1"))
+      << commandOutput("cat '" + log + "'");
+}
+
 // Runs a built game for 60 frames by itself: it must end with status 0 and
 // say nothing (it sends the engine's messages, a picture or a sound that
 // failed to load among them, to standard error).
@@ -222,13 +233,8 @@ TEST_F(MovedInstall, EveryHeaderCompilesOnItsOwnAndEveryFeatureLinks) {
 }
 
 TEST_F(MovedInstall, TheTemplateBuildsWithCMakeAndRunsAndDraws) {
-  std::string src = root.dir + "/mygame";
-  copyTemplate(src);
   std::string build = root.dir + "/mygame-build";
-  std::string log = root.dir + "/cmake.log";
-  ASSERT_TRUE(run("'" CMAKE_COMMAND_PATH "' -S '" + src + "' -B '" + build + "' -DCMAKE_PREFIX_PATH='" + prefix +
-                  "' >'" + log + "' 2>&1 && '" CMAKE_COMMAND_PATH "' --build '" + build + "' >>'" + log + "' 2>&1"))
-      << commandOutput("cat '" + log + "'");
+  ASSERT_NO_FATAL_FAILURE(buildTemplate(root.dir, prefix, build));
   runsSixtyFramesQuietly(build + "/MyGame/mygame");
   // examples/template/screenshot.png in the sources is a copy of this shot.
   drawsAndQuits(build + "/MyGame/mygame", QUARVEL_BUILD_DIR "/examples/template.png");
@@ -362,13 +368,8 @@ TEST(DevPackage, IsMadeBesideTheGameAndBuildsAGame) {
 
   // The template builds against the unpacked package (its static library
   // kept its symbols through the package's stripping).
-  std::string src = root.dir + "/mygame";
-  copyTemplate(src);
   std::string build = root.dir + "/mygame-build";
-  std::string log = root.dir + "/cmake.log";
-  ASSERT_TRUE(run("'" CMAKE_COMMAND_PATH "' -S '" + src + "' -B '" + build + "' -DCMAKE_PREFIX_PATH='" + unpacked +
-                  "/usr' >'" + log + "' 2>&1 && '" CMAKE_COMMAND_PATH "' --build '" + build + "' >>'" + log + "' 2>&1"))
-      << commandOutput("cat '" + log + "'");
+  ASSERT_NO_FATAL_FAILURE(buildTemplate(root.dir, unpacked + "/usr", build));
   runsSixtyFramesQuietly(build + "/MyGame/mygame");
 }
 

@@ -269,6 +269,23 @@ TEST_F(KAudioModule, HostileModulesAnswerAtOnceAndSayWhyTheyAreRefused) {
     rows.push_back({"rate" + r + ".s3m", s3m, false});
   }
 
+  // Impulse Tracker samples both packed and stereo made the library end
+  // the program (exit status 37; found by fuzzing).
+  it = modgen::write(modgen::jingle(), Format::it);
+  it.at(tag(it, "IMPS", 0) + 0x12) |= 0x0C;
+  rows.push_back({"packed_stereo.it", it, false});
+  // A channel given twice in one row of an Impulse Tracker pattern: the
+  // library appended a report to "dupentry.txt" in the current folder, and
+  // aborted where it could not.
+  it = modgen::write(modgen::jingle(), Format::it);
+  size_t patternTable = 0xC0 + it[0x20] + 4 * it[0x22] + 4 * it[0x24];
+  size_t pattern = it.at(patternTable) | it.at(patternTable + 1) << 8;
+  const uint8_t twice[] = {0x81, 0x01, 0x30, 0x81, 0x01, 0x30, 0x00};
+  ASSERT_LT(pattern + 8 + sizeof twice, it.size());
+  memcpy(&it[pattern + 8], twice, sizeof twice);
+  rows.push_back({"channel_twice.it", it, false});
+  remove("dupentry.txt");
+
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);
     std::string path = writeFile(r.name, r.bytes);
@@ -286,6 +303,7 @@ TEST_F(KAudioModule, HostileModulesAnswerAtOnceAndSayWhyTheyAreRefused) {
     a->stopModule();
     remove(path.c_str());
   }
+  EXPECT_NE(0, access("dupentry.txt", F_OK)) << "a load wrote into the current folder";
 }
 
 // A file too large for any module is refused before it is read.
