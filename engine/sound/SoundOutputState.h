@@ -64,6 +64,11 @@ void mixChannels(int16_t *out, int frames);
 // Releases channels disposed during a mixer pass. Lock held.
 void reapChannels();
 
+// Keeps SDL from trying ALSA (and sndio over it) where ALSA has nothing to
+// play on: alsa-lib fills the terminal with errors before SDL moves on.
+// Called before SDL's audio side starts.
+void leaveOutAlsaWithoutACard();
+
 // The output of last resort, where no audio driver opens: a thread of our
 // own that mixes a device buffer every 10 ms of real time and drops the
 // sound. Started and stopped by the device side, never with the lock held.
