@@ -25,19 +25,6 @@ struct CrtcTables {
 std::vector<CrtcTables> gSaved;
 float gAnswered[3][256];
 
-// A CRTC that went away between two calls must not end the program
-// through Xlib's default error handler.
-int ignoreError(Display *, XErrorEvent *) { return 0; }
-struct QuietErrors {
-  Display *display;
-  int (*previous)(Display *, XErrorEvent *);
-  explicit QuietErrors(Display *d) : display(d) { previous = XSetErrorHandler(ignoreError); }
-  ~QuietErrors() {
-    XSync(display, False);
-    XSetErrorHandler(previous);
-  }
-};
-
 Display *randrDisplay() {
   Display *d = x11Display();
   if (!d) return nullptr;
