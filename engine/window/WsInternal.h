@@ -112,18 +112,18 @@ void bindFrame(Context *c);
 // Shows the offscreen frame centred on black and swaps.
 void presentCovering(Context *c);
 
-// ---- X server (WsX11.cpp) ----
+// ---- X server (x11/WsX11.cpp) ----
 // The pointer on the whole display and the primary button, asked of the X
 // server; false where the desktop is not X11.
 bool x11Pointer(int *x, int *y, bool *primaryDown);
 
-// ---- gamma (WsGammaCrtc.cpp) ----
+// ---- gamma (x11/WsGammaCrtc.cpp) ----
 // The CRTC tables of the X screen, each scaled to 256 levels for reading.
 // False where there are none (not X11, no RandR 1.2, no gamma size).
 bool crtcGammaRead(float red[256], float green[256], float blue[256]);
 bool crtcGammaWrite(const float red[256], const float green[256], const float blue[256]);
 
-// ---- the display's guardian (WsDisplayGuard.cpp) ----
+// ---- the display's guardian (x11/WsDisplayGuard.cpp) ----
 // Before the first change of modes or tables: starts the guardian that puts
 // them back should the game die. Does nothing once guarding.
 void guardDisplay();

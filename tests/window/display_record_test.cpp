@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "window/WsDisplayState.h"
+#include "window/x11/WsDisplayState.h"
 
 namespace {
 

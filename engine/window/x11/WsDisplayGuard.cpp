@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "WsDisplayState.h"
-#include "WsInternal.h"
+#include "../WsInternal.h"
 #include "WsX11.h"
 
 extern char **environ;

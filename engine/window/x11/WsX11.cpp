@@ -6,7 +6,7 @@
 
 #include <SDL_syswm.h>
 
-#include "WsInternal.h"
+#include "../WsInternal.h"
 
 namespace ws {
 

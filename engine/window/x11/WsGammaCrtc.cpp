@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "WsInternal.h"
+#include "../WsInternal.h"
 #include "WsX11.h"
 
 namespace ws {
