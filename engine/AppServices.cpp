@@ -2,7 +2,9 @@
 
 #include "AlertDialog.h"
 
+#include <errno.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -41,6 +43,23 @@ uint64_t microseconds() {
 }
 
 void setClock(ClockFn fn) { gClock = fn; }
+
+bool clockReplaced() { return gClock != nullptr; }
+
+void sleepUntil(uint64_t micros) {
+  // The kernel may round a wake up by the thread's timer slack (50 us by
+  // default) to batch it with others; a frame's wait wants it close.
+  static thread_local bool slackSet = false;
+  if (!slackSet) {
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    slackSet = true;
+  }
+  struct timespec until;
+  until.tv_sec = (time_t)(micros / 1000000u);
+  until.tv_nsec = (long)(micros % 1000000u) * 1000;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
 
 void setMessageSink(MessageSink sink) { gSink = sink; }
 

@@ -17,6 +17,12 @@ uint64_t microseconds();
 typedef uint64_t (*ClockFn)();
 // Replace the clock (null restores the real one).
 void setClock(ClockFn fn);
+// Whether a test or tool has replaced the clock: a scripted clock has no
+// time to sleep through.
+bool clockReplaced();
+// Sleeps until the real clock reads `micros`, an absolute time, so that a
+// late start does not add to the wake.
+void sleepUntil(uint64_t micros);
 
 // Modal alert with two texts (either may be null, shown as empty). Where no
 // display can be opened both texts go to standard error. SIGTERM or SIGINT

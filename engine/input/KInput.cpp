@@ -35,10 +35,11 @@ bool KInput::isPressed(EKeyboardLayout key) {
 }
 
 void KInput::waitForKeyRelease(EKeyboardLayout key) {
-  // Reading the key map pumps the platform's events, so the map stays live
-  // while this spins.
-  while (isPressed(key)) {
-  }
+  // Reading the key map pumps the platform's events, so the map stays live;
+  // between two reads the wait sleeps until the desktop sends something (a
+  // key going up among it). The time-out covers a release the program is
+  // not told of, such as one made while another window has the keyboard.
+  while (isPressed(key)) ws::waitForInput(100);
 }
 
 EKeyboardLayout KInput::getVykKey(unsigned short macKeyCode) {

@@ -3,10 +3,15 @@
 
 #include "KInput.h"
 #include "KMiscTools.h"
+#include "FrameWait.h"
 #include "KWindowGL.h"
 #include "WindowSystem.h"
 
 uint32_t KWindowGL::_lastFlipTime = 0;
+
+namespace {
+const int kInactivePollMs = 100;
+}  // namespace
 
 void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool restoreView) {
   // Over the drawing area the pointer follows the game's wish; off it, the
@@ -30,16 +35,9 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool restoreView) {
   processEvents();
 
   if (_frameDelay != 0) {
-    // Busy wait, pumping events, so the program stays responsive. All
-    // differences are unsigned 32-bit: a wrapped clock reads as late.
-    if (t0 - _lastFlipTime <= _frameDelay) {
-      uint32_t elapsed;
-      do {
-        uint32_t now = KMiscTools::getMilliseconds();
-        elapsed = now - _lastFlipTime;
-        processEvents();
-      } while (elapsed < _frameDelay);
-    }
+    // All differences are unsigned 32-bit: a wrapped clock reads as late,
+    // and a late frame does not wait.
+    if (t0 - _lastFlipTime <= _frameDelay) pacing::waitForFrameEnd(this, _lastFlipTime, _frameDelay);
     _lastFlipTime = KMiscTools::getMilliseconds();
   }
 
@@ -47,11 +45,15 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool restoreView) {
 
   // Full screen never waits, even when it was entered from a window that
   // stays behind it (and so no longer has the keyboard).
+  // Nothing moves meanwhile, so the wait sleeps until the desktop sends
+  // something; the time-out only bounds how long a quit asked from outside
+  // the event queue goes unseen.
   if (_windowHandle && !_fullScreen && waitWhileInactive && !ws::windowHasFocus(_windowHandle)) {
     for (;;) {
       processEvents();
       if (ws::windowHasFocus(_windowHandle)) break;
       if (isQuit()) break;
+      ws::waitForEvent(kInactivePollMs);
     }
   }
 }

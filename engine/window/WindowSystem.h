@@ -182,6 +182,14 @@ void removeHandler(Handler *handler);
 
 // Takes the next pending event without waiting; false when none.
 bool receiveNextEvent(WsEvent **event);
+// An event is waiting in the queue. Neither takes it nor reads new ones.
+bool eventPending();
+// Sleeps until an event is waiting in the queue, at most timeoutMs.
+void waitForEvent(int timeoutMs);
+// Sleeps until new input reaches the program (the key map may have
+// changed), at most timeoutMs. Events already waiting do not end it: they
+// stay queued for the frame that handles them.
+void waitForInput(int timeoutMs);
 // Runs the installed handlers for the event, then the standard handling.
 void dispatchEvent(WsEvent *event);
 void releaseEvent(WsEvent *event);

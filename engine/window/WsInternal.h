@@ -116,6 +116,9 @@ void presentCovering(Context *c);
 // The pointer on the whole display and the primary button, asked of the X
 // server; false where the desktop is not X11.
 bool x11Pointer(int *x, int *y, bool *primaryDown);
+// Sleeps until the X server sends something (or Xlib holds events not yet
+// taken), at most timeoutMs. False, at once, where there is no X server.
+bool x11WaitForInput(int timeoutMs);
 
 // ---- gamma (x11/WsGammaCrtc.cpp) ----
 // The CRTC tables of the X screen, each scaled to 256 levels for reading.

@@ -5,6 +5,7 @@
 #include "WsX11.h"
 
 #include <SDL_syswm.h>
+#include <poll.h>
 
 #include "../WsInternal.h"
 
@@ -30,6 +31,18 @@ bool x11Pointer(int *x, int *y, bool *primaryDown) {
   *x = rootX;
   *y = rootY;
   *primaryDown = (mask & Button1Mask) != 0;
+  return true;
+}
+
+bool x11WaitForInput(int timeoutMs) {
+  Display *display = x11Display();
+  if (!display) return false;
+  // A reply read for another request brings the events sent before it
+  // along into Xlib's queue, where the socket no longer shows them.
+  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  XFlush(display);
+  struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+  poll(&connection, 1, timeoutMs);
   return true;
 }
 

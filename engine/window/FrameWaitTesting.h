@@ -1,0 +1,15 @@
+#ifndef FRAMEWAITTESTING_H
+#define FRAMEWAITTESTING_H
+
+// What benchmarks may reach inside the frame limiter's wait. Engine code
+// never includes this header.
+namespace pacing {
+
+// True: flips wait as the old limiter did, spinning on the clock and
+// pumping an event on every pass, so the two waits can be measured side by
+// side in one run.
+void setSpinningWait(bool spinning);
+
+}  // namespace pacing
+
+#endif
