@@ -1,9 +1,9 @@
 // Presenting a frame, holding the frame rate, and the world view.
 #include <GL/gl.h>
 
+#include "FrameWait.h"
 #include "KInput.h"
 #include "KMiscTools.h"
-#include "FrameWait.h"
 #include "KWindowGL.h"
 #include "WindowSystem.h"
 
@@ -44,10 +44,10 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool restoreView) {
   if (restoreView) setDefaultWorldView();
 
   // Full screen never waits, even when it was entered from a window that
-  // stays behind it (and so no longer has the keyboard).
-  // Nothing moves meanwhile, so the wait sleeps until the desktop sends
-  // something; the time-out only bounds how long a quit asked from outside
-  // the event queue goes unseen.
+  // stays behind it (and so no longer has the keyboard). Nothing moves
+  // while a window waits, so it sleeps until the desktop sends something;
+  // the time-out only bounds how long a quit asked from outside the event
+  // queue goes unseen.
   if (_windowHandle && !_fullScreen && waitWhileInactive && !ws::windowHasFocus(_windowHandle)) {
     for (;;) {
       processEvents();

@@ -1,7 +1,8 @@
 // What the layer asks of the X server directly. Live pointer and button
 // state: SDL keeps the desktop-wide pointer position cached until it sees
 // certain input events, which a pointer moved by another program (or by a
-// test) may never send; asking the server is always current.
+// test) may never send; asking the server is always current. And a wait
+// on the connection itself, for the waits that sleep until input comes.
 #include "WsX11.h"
 
 #include <SDL_syswm.h>
