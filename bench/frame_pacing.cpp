@@ -1,6 +1,6 @@
 // Frame pacing as the game runs it: 600 flips of a real window at
 // setMaxFrameRate(75), the old spinning wait beside the sleeping one in the
-// same run, for an empty frame and the game's busiest, first on a machine
+// same run (taking turns), for an empty frame and the game's busiest, first on a machine
 // left alone and then with two busy processes beside it. Prints the frame
 // period's mean, median, 99th percentile and maximum in milliseconds, timed
 // from the outside with a steady clock, and the process's CPU time per frame
@@ -24,6 +24,7 @@ namespace {
 
 const int kFrames = 600;
 const int kSettle = 75;  // frames before each measure, so the wait has learnt
+const int kBlock = 100;
 
 double cpuMs() {
   struct rusage use;
@@ -38,24 +39,50 @@ void frame(KWindow *window, const std::function<void()> &draw) {
   window->flipBackBuffer(false, true);
 }
 
-void measure(KWindow *window, const char *setting, const char *scene, const char *wait,
-             const std::function<void()> &draw) {
-  for (int i = 0; i < kSettle; i++) frame(window, draw);
+// Frame periods and CPU time of one wait, gathered over several blocks.
+struct Figures {
   std::vector<double> periods;
+  double cpu = 0;
+};
+
+// One block of frames with the given wait; the first frame only starts the
+// timing, so every period measured is one the wait paced.
+void block(KWindow *window, bool spinning, int frames, const std::function<void()> &draw, Figures *out) {
+  pacing::setSpinningWait(spinning);
+  frame(window, draw);
   double cpuBefore = cpuMs();
   auto last = std::chrono::steady_clock::now();
-  for (int i = 0; i < kFrames; i++) {
+  for (int i = 0; i < frames; i++) {
     frame(window, draw);
     auto now = std::chrono::steady_clock::now();
-    periods.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    out->periods.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   }
-  double cpu = (cpuMs() - cpuBefore) / kFrames;
+  out->cpu += cpuMs() - cpuBefore;
+}
+
+void print(const char *setting, const char *scene, const char *wait, Figures &f) {
+  std::vector<double> &p = f.periods;
   double sum = 0;
-  for (double p : periods) sum += p;
-  std::sort(periods.begin(), periods.end());
-  printf("%-20s %-8s %-6s mean %6.3f  median %6.3f  p99 %6.3f  max %6.3f  CPU %6.3f ms/frame\n", setting, scene, wait,
-         sum / kFrames, periods[kFrames / 2], periods[(size_t)(kFrames * 0.99)], periods.back(), cpu);
+  for (double v : p) sum += v;
+  std::sort(p.begin(), p.end());
+  printf("%-18s %-7s %-5s mean %6.3f  median %6.3f  p99 %6.3f  max %7.3f  CPU %6.3f ms/frame", setting, scene, wait,
+         sum / p.size(), p[p.size() / 2], p[(size_t)(p.size() * 0.99)], p.back(), f.cpu / p.size());
+}
+
+// The two waits take turns in blocks of 100 frames, so that whatever else
+// the machine does meanwhile falls on both alike.
+void measure(KWindow *window, const char *setting, const char *scene, const std::function<void()> &draw) {
+  for (int i = 0; i < kSettle; i++) frame(window, draw);
+  Figures spin, sleep;
+  for (int done = 0; done < kFrames; done += kBlock) {
+    block(window, true, kBlock, draw, &spin);
+    block(window, false, kBlock, draw, &sleep);
+  }
+  print(setting, scene, "spin", spin);
+  printf("\n");
+  print(setting, scene, "sleep", sleep);
+  printf("  (margin %.3f ms)\n", pacing::learnedMarginMicros() / 1000.0);
   fflush(stdout);
 }
 
@@ -108,12 +135,7 @@ int main() {
     for (int busyCount : {0, 2}) {
       const char *setting = busyCount ? "two busy processes" : "idle";
       std::vector<pid_t> busy = startBusy(busyCount);
-      for (auto &s : scenes) {
-        pacing::setSpinningWait(true);
-        measure(window, setting, s.name, "spin", s.draw);
-        pacing::setSpinningWait(false);
-        measure(window, setting, s.name, "sleep", s.draw);
-      }
+      for (auto &s : scenes) measure(window, setting, s.name, s.draw);
       stopBusy(busy);
     }
   }

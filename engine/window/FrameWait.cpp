@@ -38,11 +38,19 @@ const int kEventsPerFrame = 256;
 
 bool gSpinning = false;
 
+// The flips' own: what it learns holds for the whole program.
+FrameSleep &flipSleep() {
+  static FrameSleep sleep;
+  return sleep;
+}
+
 }  // namespace
 
 SleepClock engineClock() { return SleepClock{appsvc::microseconds, appsvc::sleepUntil}; }
 
 void setSpinningWait(bool spinning) { gSpinning = spinning; }
+
+uint32_t learnedMarginMicros() { return flipSleep().marginMicros(); }
 
 FrameSleep::FrameSleep(SleepClock clock) : _clock(clock), _margin(kFirstMargin) {}
 
@@ -104,8 +112,7 @@ void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
   }
   // A scripted clock has no time to sleep through: then the wait reads the
   // clock exactly as the old loop did.
-  static FrameSleep sleep;
-  if (!appsvc::clockReplaced()) sleep.sleepBefore(lastFlip, delay);
+  if (!appsvc::clockReplaced()) flipSleep().sleepBefore(lastFlip, delay);
   // What came in while asleep; handling one pumps the queue.
   int handled = 0;
   do {

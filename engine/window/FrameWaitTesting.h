@@ -3,12 +3,16 @@
 
 // What benchmarks may reach inside the frame limiter's wait. Engine code
 // never includes this header.
+#include <cstdint>
+
 namespace pacing {
 
 // True: flips wait as the old limiter did, spinning on the clock and
 // pumping an event on every pass, so the two waits can be measured side by
 // side in one run.
 void setSpinningWait(bool spinning);
+// The margin the flips' sleeping wait has learnt so far, in microseconds.
+uint32_t learnedMarginMicros();
 
 }  // namespace pacing
 
