@@ -2,6 +2,7 @@
 // aims, and how the margin it leaves follows the wakes it measures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "window/FrameWait.h"
@@ -9,7 +10,7 @@
 namespace {
 
 uint64_t gNow = 0;
-uint64_t gAsked = 0;    // the absolute time the last sleep asked for
+uint64_t gAsked = 0;  // the absolute time the last sleep asked for
 int gSleeps = 0;
 uint32_t gOversleep = 0;  // how late the next wake is
 uint64_t now() { return gNow; }
@@ -27,9 +28,10 @@ struct FrameSleepTest : ::testing::Test {
     gSleeps = 0;
     gOversleep = 0;
   }
-  // One frame of `delay` ms starting at `startMicros`, waking `oversleep`
-  // late; answers whether it slept.
-  bool frame(uint64_t startMicros, uint32_t oversleep) { return frameAt(startMicros, 1000, oversleep); }
+  // A 13 ms frame after a flip at millisecond 1000, with the clock at
+  // `nowMicros` and a sleep that wakes `oversleep` late; answers whether it
+  // slept. frameAt: after a flip at `lastFlip`.
+  bool frame(uint64_t nowMicros, uint32_t oversleep) { return frameAt(nowMicros, 1000, oversleep); }
   bool frameAt(uint64_t nowMicros, uint32_t lastFlip, uint32_t oversleep) {
     gNow = nowMicros;
     gOversleep = oversleep;
