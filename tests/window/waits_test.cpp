@@ -85,6 +85,10 @@ TEST_F(WaitsTest, ABackgroundWindowSleepsUntilTheCloseBox) {
 }
 
 TEST_F(WaitsTest, WaitForKeyReleaseSleepsWhileTheKeyIsHeld) {
+  // However the test ends, the X server's space bar is let go.
+  struct LetGo {
+    ~LetGo() { (void)!system("xdotool keyup space"); }
+  } letGo;
   ASSERT_EQ(system("xdotool keydown space"), 0);
   for (int i = 0; i < 2000 && !KInput::isPressed(K_SPACE); i++) SDL_Delay(1);
   ASSERT_TRUE(KInput::isPressed(K_SPACE));
