@@ -134,6 +134,12 @@ int main() {
     for (auto &s : scenes) sceneCost(window, s.name, s.draw);
     for (int busyCount : {0, 2}) {
       const char *setting = busyCount ? "two busy processes" : "idle";
+      // "Idle" is only as idle as the machine: its load says how much.
+      if (FILE *load = fopen("/proc/loadavg", "r")) {
+        char line[128] = "";
+        if (fgets(line, sizeof line, load)) printf("load average before \"%s\": %s", setting, line);
+        fclose(load);
+      }
       std::vector<pid_t> busy = startBusy(busyCount);
       for (auto &s : scenes) measure(window, setting, s.name, s.draw);
       stopBusy(busy);
