@@ -32,6 +32,14 @@ void setMessageSink(MessageSink sink);
 typedef void (*AlertPrelude)();
 void setAlertPrelude(AlertPrelude prelude);
 
+// The name messages carry: the dialog's title and the prefix of what goes
+// to standard error. "Quarvel" until a game names itself; null or "" puts
+// that back. Cut at 63 characters.
+void setAppName(const char *name);
+const char *appName();
+// A game has named itself.
+bool appNamed();
+
 // Open an address in the user's browser, without a shell. False when no
 // opener could be started.
 bool openURL(const char *url);

@@ -79,10 +79,21 @@ public:
   virtual void setColorKey(bool on, unsigned char red, unsigned char green, unsigned char blue) = 0;
   /// @brief Repeats the texture beyond its edges (true) or clamps it (false).
   virtual void allowTextureWrap(bool wrap) = 0;
-  /// @brief Writes the frame being drawn to a picture file; true on success.
+  /// @brief Writes the frame being drawn to a picture file.
   ///
-  /// format: 0 BMP, 1 JPEG, 2 TGA, 3 PNG. A width or height of 0 or less
-  /// means the screen's.
+  /// Each export ends with a message (see KMiscTools::setMessageSink):
+  /// "export ok" when it worked, what went wrong when not. Without a sink
+  /// that message is a dialog that waits for a click, so a game that takes
+  /// screenshots while it plays sets a sink first.
+  /// @param path File to write; made, or cut to nothing, first.
+  /// @param format 0 BMP, 1 JPEG, 2 TGA, 3 PNG.
+  /// @param width Width of the block written, from the bottom-left corner;
+  /// 0 or less means the screen's.
+  /// @param height Height of the block; 0 or less means the screen's.
+  /// @return True when the file was written whole; false when there is no
+  /// screen yet, the file cannot be made, the format is unknown or the write
+  /// failed. (Earlier versions answered true for every export that got as
+  /// far as the file: a failure reported as success, now mended.)
   virtual bool saveBackBuffer(const char *path, long format, long width, long height) = 0;
   /// @brief Tint multiplied into later blits; all four at 1 means none.
   virtual void setBlitColor(float red, float green, float blue, float alpha) = 0;

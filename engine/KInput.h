@@ -129,6 +129,33 @@ public:
   static void initInput(WindowRef window);
   /// @brief The key is down now.
   static bool isPressed(EKeyboardLayout key);
+  /// @brief The key went down in the last frame: between the two latest
+  /// presents. True for exactly one frame after each press.
+  ///
+  /// Gathered from the keyboard's events as they arrive, so a tap that goes
+  /// down and up between two frames is not lost the way a look at isPressed
+  /// once a frame would lose it. The edges of each frame are fixed when it
+  /// is presented (KWindow::flipBackBuffer): what goes down while a frame is
+  /// drawn is seen in the next. Use it for one-shot actions (fire, jump,
+  /// pause, a menu choice); held keys repeat nothing here.
+  /// @param key The key; K_NONE and codes outside the table give false.
+  /// @return True when the key went down at least once in that time.
+  static bool wasPressed(EKeyboardLayout key);
+  /// @brief The key went up in the last frame, in the same way as wasPressed.
+  /// @param key The key; K_NONE and codes outside the table give false.
+  /// @return True when the key went up at least once in that time.
+  static bool wasReleased(EKeyboardLayout key);
+  /// @brief A mouse button went down in the last frame, in the same way as
+  /// wasPressed.
+  /// @param button 1 primary, 2 secondary, 3 middle (others up to 8 as the
+  /// mouse numbers them); anything else gives false.
+  /// @return True when the button went down at least once in that time.
+  static bool wasButtonPressed(int button);
+  /// @brief A mouse button went up in the last frame, in the same way as
+  /// wasPressed.
+  /// @param button As for wasButtonPressed.
+  /// @return True when the button went up at least once in that time.
+  static bool wasButtonReleased(int button);
   /// @brief Returns once the key is up.
   static void waitForKeyRelease(EKeyboardLayout key);
   /// @brief The engine's code of a virtual key code, K_NONE when it has none.

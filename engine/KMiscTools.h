@@ -39,6 +39,27 @@ public:
   /// @brief Milliseconds of a monotonic clock: the low 32 bits of a
   /// microsecond count divided by 1000, so it wraps after about 71.6 minutes.
   static uint32_t getMilliseconds();
+  /// @brief Microseconds of the same monotonic clock, all 64 bits: it does
+  /// not wrap in any game's lifetime.
+  ///
+  /// Counted from an arbitrary start; only differences mean anything.
+  static uint64_t getMicroseconds();
+  /// @brief Microseconds from the last presented frame (the last
+  /// KWindow::flipBackBuffer) to now; 0 before the first.
+  static uint64_t getMicrosecondsSinceFrame();
+  /// @brief Length of the frame last presented: microseconds between the
+  /// last two presents, what a game scales its movement by; 0 before the
+  /// second.
+  static uint64_t getFrameMicroseconds();
+  /// @brief Names the game in the engine's messages and its window.
+  ///
+  /// Set once at start, before the window opens: the message box's title and
+  /// the prefix of messages written to standard error become `name`, and a
+  /// window opened with a null or empty title shows it. Without it they say
+  /// "Quarvel" (and such a window has no title). Null or "" goes back to
+  /// that; longer names are cut at 63 characters.
+  /// @param name The game's name as players know it.
+  static void setGameName(const char *name);
   /// @brief The value with its two bytes exchanged.
   static short flipShort(short value);
   /// @brief The value with its four bytes in reverse order.

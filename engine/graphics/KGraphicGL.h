@@ -87,7 +87,8 @@ public:
   /// @brief Writes width by height 32-bit pixels (bytes blue, green, red,
   /// alpha; rows bottom first) to a file in the format of the code: 0 BMP,
   /// 1 JPEG, 2 TGA, 3 PNG. The engine's messages tell how the export went.
-  void savePicFile(const char *path, uint32_t *pixels, long width, long height, long format);
+  /// @return True when the file was written whole.
+  bool savePicFile(const char *path, uint32_t *pixels, long width, long height, long format);
 
   /// @brief Tells the pictures the screen size; the window calls it when it opens.
   static void setScreenSize(short width, short height, short depth);

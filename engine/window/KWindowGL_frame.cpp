@@ -1,6 +1,7 @@
 // Presenting a frame, holding the frame rate, and the world view.
 #include <GL/gl.h>
 
+#include "FrameMark.h"
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KWindowGL.h"
@@ -27,6 +28,7 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool restoreView) {
   uint32_t t0 = KMiscTools::getMilliseconds();
   if (_gamma < 1.0f) doGammaAdjustment();
   ws::swapBuffers(_currentContext);
+  framemark::framePresented();
   processEvents();
 
   if (_frameDelay != 0) {

@@ -9,6 +9,7 @@
 
 #include "AppServices.h"
 #include "KMiscTools.h"
+#include "window/FrameMark.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -102,6 +103,46 @@ TEST(GetMilliseconds, UsesTheLow32BitsOfTheMicrosecondCount) {
   uint32_t b = KMiscTools::getMilliseconds();
   EXPECT_GE(b - a, 19u);
   EXPECT_LT(b - a, 1000u);
+}
+
+TEST(GetMicroseconds, KeepsAll64BitsAndTimesFramesFromTheirPresents) {
+  appsvc::setClock(fakeClock);
+  gFakeMicros = (5ull << 32) + 7;
+  EXPECT_EQ(KMiscTools::getMicroseconds(), (5ull << 32) + 7);
+  // Before any present there is no frame to measure from.
+  EXPECT_EQ(KMiscTools::getMicrosecondsSinceFrame(), 0u);
+  EXPECT_EQ(KMiscTools::getFrameMicroseconds(), 0u);
+  framemark::framePresented();
+  EXPECT_EQ(KMiscTools::getFrameMicroseconds(), 0u);
+  gFakeMicros += 4000;
+  EXPECT_EQ(KMiscTools::getMicrosecondsSinceFrame(), 4000u);
+  // Across the 32-bit wrap that getMilliseconds has.
+  gFakeMicros = (6ull << 32) + 16;
+  framemark::framePresented();
+  EXPECT_EQ(KMiscTools::getFrameMicroseconds(), (1ull << 32) + 9);
+  EXPECT_EQ(KMiscTools::getMicrosecondsSinceFrame(), 0u);
+  gFakeMicros += 13000;
+  framemark::framePresented();
+  EXPECT_EQ(KMiscTools::getFrameMicroseconds(), 13000u);
+  appsvc::setClock(nullptr);
+}
+
+TEST(GameName, TitlesWhatTheEngineWritesToStandardError) {
+  // No sink and no display: the message goes to standard error under the
+  // game's name, and back under the engine's once the name is cleared.
+  const char *display = getenv("DISPLAY");
+  std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  const struct {
+    const char *name, *prefix;
+  } cases[] = {{"Brick Lab", "Brick Lab: "}, {"", "Quarvel: "}, {nullptr, "Quarvel: "}};
+  for (const auto &c : cases) {
+    KMiscTools::setGameName(c.name);
+    testing::internal::CaptureStderr();
+    KMiscTools::messageBox("first", "second");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.prefix) + "first second\n");
+  }
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 TEST(MessageBox, PassesBothTextsWithNullShownAsEmpty) {
