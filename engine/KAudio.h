@@ -3,6 +3,7 @@
 
 /// @file KAudio.h
 /// @brief The sound object: samples, tracker music and Ogg Vorbis streams.
+/// @ingroup sound
 
 #include <cstdint>
 
@@ -37,6 +38,7 @@ struct __attribute__((packed)) KAudioFormat {
 /// output's own thread. Without a sound card the engine plays into a silent
 /// output that still keeps real time, so waiting for a sound to end works.
 /// Volumes run from 0 to 100, pans from -100 (left) to 100 (right).
+/// @ingroup sound
 class KAudio {
 public:
   /// @brief An empty object with volume 80.

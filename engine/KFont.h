@@ -7,6 +7,7 @@
 
 /// @file KFont.h
 /// @brief Text on screen: the engine's own bitmap font, or one from a picture.
+/// @ingroup graphics
 
 /// @brief A font that draws and measures strings.
 ///
@@ -27,6 +28,7 @@
 /// snprintf(score, sizeof score, "SCORE %d", points);
 /// font.drawString(score, 10, 10, 2, 1, 1, 1, 1);  // white, twice the size
 /// @endcode
+/// @ingroup graphics
 class KFont {
 public:
   /// @brief A font holding the engine's own glyphs.

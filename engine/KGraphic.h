@@ -5,6 +5,7 @@
 
 /// @file KGraphic.h
 /// @brief One picture, drawn onto the window by a family of blits.
+/// @ingroup graphics
 
 /// @brief One picture held in one texture, drawn onto the window.
 ///
@@ -15,6 +16,7 @@
 /// by 16 pixels. Colours and opacities run from 0 to 1, angles are degrees.
 /// Every operation needs the window's drawing context, so draw between the
 /// start of a frame and KWindow::flipBackBuffer.
+/// @ingroup graphics
 class KGraphic {
 public:
   /// @brief Releases the picture and its texture.
@@ -56,6 +58,10 @@ public:
                                float zoom, float alpha, bool flipX, bool flipY) = 0;
   /// @brief Fills the rectangle, unblended, with the texture repeated
   /// `repeat` times across and down, turned by angle about its centre.
+  ///
+  /// The picture repeats only after allowTextureWrap(true) was called on it
+  /// once it was loaded or made; without that the edge pixels are stretched
+  /// over the rest.
   virtual void blitTiledRect(short destX, short destY, short width, short height, float repeat, float angle) = 0;
   /// @brief Maps a source quadrilateral (four corners in the picture) onto a
   /// destination one (four corners on the screen).
@@ -78,6 +84,11 @@ public:
   /// an array after this call (when on is true).
   virtual void setColorKey(bool on, unsigned char red, unsigned char green, unsigned char blue) = 0;
   /// @brief Repeats the texture beyond its edges (true) or clamps it (false).
+  ///
+  /// It sets the texture the picture holds now, so call it after
+  /// loadPicture or makePictureFromArray. A picture held in a rectangle
+  /// texture (see KWindowGL::hasRectangleText) stays clamped: OpenGL never
+  /// repeats those.
   virtual void allowTextureWrap(bool wrap) = 0;
   /// @brief Writes the frame being drawn to a picture file.
   ///

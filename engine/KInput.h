@@ -7,6 +7,7 @@
 
 /// @file KInput.h
 /// @brief Live keyboard and mouse state, and the engine's key codes.
+/// @ingroup input
 
 /// @brief The engine's key codes, one per key position of a US keyboard.
 ///
@@ -122,6 +123,7 @@ extern const KeyboardLayoutEntry KeyboardLayout[94];
 ///
 /// Every query reads the state as it is now, so a loop that waits for a key
 /// sees it released. Usable once the window is open.
+/// @ingroup input
 class KInput {
 public:
   /// @brief Resets the input state and starts the gamepad search (see

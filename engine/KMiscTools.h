@@ -5,6 +5,7 @@
 
 /// @file KMiscTools.h
 /// @brief Data file paths, a millisecond clock, byte order, messages and the web browser.
+/// @ingroup core
 
 /// @brief Where the engine's messages go instead of the message box.
 ///
@@ -17,6 +18,7 @@ typedef void (*KMessageSink)(const char *text1, const char *text2);
 /// byte-order flips, the message box and the web browser.
 ///
 /// Static members only; never instantiated.
+/// @ingroup core
 class KMiscTools {
 public:
   /// @brief Finds the package folder (the running executable's folder) and
@@ -32,7 +34,8 @@ public:
   /// A leading backslash is skipped; an absolute name comes back as it is;
   /// a relative one is placed as setFileSource chose. Backslashes become
   /// slashes, so "data\\panel.tga" and "data/panel.tga" are the same file.
-  /// Needs initMiscTools (done by opening the window) for relative names.
+  /// Needs initMiscTools (done by opening the window) for relative names:
+  /// called before, it places them under `/`.
   /// @return The one shared result buffer, at most 259 characters: copy it
   /// before the next call.
   static char *makeFilePath(const char *name);

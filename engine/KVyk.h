@@ -6,6 +6,7 @@
 
 /// @file KVyk.h
 /// @brief The factory that makes windows and pictures; include it first.
+/// @ingroup core
 
 /// @brief The factory: the only way a game gets a window or a picture.
 ///
@@ -13,6 +14,7 @@
 /// destructor. Make the window first and open it with
 /// KWindow::createGameWindow before making any picture: opening the window
 /// tells the pictures the screen size. Static members only.
+/// @ingroup core
 class KVyk {
 public:
   /// @brief A new window, not yet open: call KWindow::createGameWindow on it.

@@ -8,6 +8,7 @@
 
 /// @file KWindow.h
 /// @brief The game's window with its drawing context, and the engine's events.
+/// @ingroup window
 
 /// @brief Rendering back ends a window can be made for. OpenGL is the only one.
 enum Erenderer {
@@ -48,6 +49,7 @@ struct KEvent {
 /// deleted by its owner after its pictures. One window exists at a time.
 /// A frame is drawn between setDefaultWorldView (or setWorldView) and
 /// flipBackBuffer; the loop runs until isQuit answers true.
+/// @ingroup window
 class KWindow {
 public:
   /// @brief Starts a frame with the plain view (no offset, no rotation, zoom

@@ -10,6 +10,7 @@
 /// @file KGraphicGL.h
 /// @brief The OpenGL picture behind every KGraphic, for drawing with OpenGL
 /// directly beside the blits and for the screen size and texture counts.
+/// @ingroup graphics
 
 #ifndef GL_TEXTURE_RECTANGLE_EXT
 /// @brief The rectangle-texture target, for headers that predate it.
@@ -26,6 +27,7 @@ struct Bitmap;
 /// context to be current. A game that draws with OpenGL itself between blits
 /// binds textures through selectTexture, or sets _oldBindedText to -1 after
 /// binding its own, so that the bind cache stays right.
+/// @ingroup graphics
 class KGraphicGL : public KGraphic {
 public:
   /// @brief An empty picture; prefer KVyk::createKGraphic.

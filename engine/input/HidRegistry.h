@@ -9,6 +9,7 @@
 /// properties as a tree of named values, and event queues read from the
 /// device's event node. Devices and queues live as long as the process;
 /// asking again for the same device gives the same handle.
+/// @ingroup input
 #include <cstdint>
 #include <string>
 #include <vector>

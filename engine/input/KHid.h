@@ -10,6 +10,7 @@
 /// and a started event queue of those elements. A game reads the sticks and
 /// buttons from that queue with hidreg::nextEvent (HidRegistry.h), matching
 /// each event's cookie against the ones recorded here.
+/// @ingroup input
 #include <cstdint>
 
 namespace hidreg {
