@@ -119,9 +119,9 @@ void runsSixtyFramesQuietly(const std::string &binary) {
 }
 
 // Starts the game, finds its window and checks what the screen shows there:
-// the clear colour, the orange ball, and the white bat under the pointer;
-// then Escape ends it with status 0. The window's picture goes to `shot`
-// when one is named.
+// the clear colour, the orange ball, the white bat under the pointer and the
+// keys in text; then Escape ends it with status 0. The window's picture goes
+// to `shot` when one is named.
 void drawsAndQuits(const std::string &binary, const std::string &shotFile = "") {
   GameProcess game;
   const char *display = getenv("DISPLAY");
@@ -151,7 +151,9 @@ void drawsAndQuits(const std::string &binary, const std::string &shotFile = "") 
         if (near(c, 255, 128, 32)) ball++;
         if (near(c, 25, 25, 76)) clear++;
       }
-    return ball > 300 && clear > 640 * 480 / 2 && near(shot.at(left + 320, top + 465), 255, 255, 255);
+    // The keys in text: the top-left pixel of their "M".
+    return ball > 300 && clear > 640 * 480 / 2 && near(shot.at(left + 320, top + 465), 255, 255, 255) &&
+           near(shot.at(left + 10, top + 440), 204, 204, 255);
   };
   // A loaded machine may take a while over the first frames.
   bool drawn = false;
