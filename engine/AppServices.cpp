@@ -38,8 +38,9 @@ bool executablePath(char *out, size_t size) {
   return true;
 }
 
-uint64_t microseconds() {
-  if (gClock) return gClock();
+uint64_t microseconds() { return gClock ? gClock() : realMicroseconds(); }
+
+uint64_t realMicroseconds() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return (uint64_t)ts.tv_sec * 1000000u + (uint64_t)ts.tv_nsec / 1000u;

@@ -14,6 +14,9 @@ bool executablePath(char *out, size_t size);
 
 // Microseconds since an arbitrary start, monotonic.
 uint64_t microseconds();
+// The same clock, never replaced: for bookkeeping that must not count as a
+// read of the clock a test drives (the frame pacing's reads are exact).
+uint64_t realMicroseconds();
 typedef uint64_t (*ClockFn)();
 // Replace the clock (null restores the real one).
 void setClock(ClockFn fn);

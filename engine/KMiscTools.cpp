@@ -65,10 +65,7 @@ uint32_t KMiscTools::getMilliseconds() {
 
 uint64_t KMiscTools::getMicroseconds() { return appsvc::microseconds(); }
 
-uint64_t KMiscTools::getMicrosecondsSinceFrame() {
-  const uint64_t last = framemark::lastPresent();
-  return last ? appsvc::microseconds() - last : 0;
-}
+uint64_t KMiscTools::getMicrosecondsSinceFrame() { return framemark::sinceLastPresent(); }
 
 uint64_t KMiscTools::getFrameMicroseconds() { return framemark::lastFrameLength(); }
 

@@ -11,13 +11,15 @@ uint64_t gLength = 0;
 }  // namespace
 
 void framePresented() {
-  const uint64_t now = appsvc::microseconds();
+  // The real clock: a clock a test drives counts every read, and the frame
+  // limiter's reads are exact.
+  const uint64_t now = appsvc::realMicroseconds();
   gLength = gLast ? now - gLast : 0;
   gLast = now;
   ws::latchInputEdges();
 }
 
-uint64_t lastPresent() { return gLast; }
+uint64_t sinceLastPresent() { return gLast ? appsvc::realMicroseconds() - gLast : 0; }
 uint64_t lastFrameLength() { return gLength; }
 
 }  // namespace framemark
