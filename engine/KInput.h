@@ -128,8 +128,11 @@ class KInput {
 public:
   /// @brief Resets the input state and starts the gamepad search (see
   /// KHid.h); the window calls it when it opens.
+  /// @param window The game's window.
   static void initInput(WindowRef window);
   /// @brief The key is down now.
+  /// @param key The key; K_NONE and codes outside the table give false.
+  /// @return True while the key is down.
   static bool isPressed(EKeyboardLayout key);
   /// @brief The key went down in the last frame: between the two latest
   /// presents. True for exactly one frame after each press.
@@ -159,14 +162,20 @@ public:
   /// @return True when the button went up at least once in that time.
   static bool wasButtonReleased(int button);
   /// @brief Returns once the key is up.
+  /// @param key The key.
   static void waitForKeyRelease(EKeyboardLayout key);
   /// @brief The engine's code of a virtual key code, K_NONE when it has none.
+  /// @param macKeyCode A virtual key code of a US keyboard.
+  /// @return The engine's code, or K_NONE.
   static EKeyboardLayout getVykKey(unsigned short macKeyCode);
   /// @brief Pointer x in the drawing area, from the left edge.
+  /// @return Pixels from the left edge; may be outside the drawing area.
   static int getMouseX();
   /// @brief Pointer y in the drawing area, from the top edge.
+  /// @return Pixels from the top edge; may be outside the drawing area.
   static int getMouseY();
   /// @brief The primary mouse button is down now.
+  /// @return True while the button is down.
   static bool getLeftButtonState();
   /// @brief Shows the mouse pointer; balanced with hidePointer, so repeated
   /// calls are harmless.
@@ -175,6 +184,7 @@ public:
   static void hidePointer();
   /// @brief Records the last mouse-wheel movement (the window's event
   /// handler calls it; read it in _lastWheelValue).
+  /// @param value The movement, positive away from the player.
   static void setLastWheelValue(short value);
 
   /// @brief The pointer is wanted visible.

@@ -21,9 +21,13 @@ public:
   ///
   /// Both arguments are accepted for compatibility; every value gives the
   /// OpenGL window (a KWindowGL).
+  /// @param renderer Any Erenderer value.
+  /// @param flag Not used.
+  /// @return The new window; the caller deletes it.
   static KWindow *createKWindow(Erenderer renderer, bool flag);
   /// @brief A new empty picture (a KGraphicGL), width 0 until a load, an
   /// array or a grab gives it one.
+  /// @return The new picture; the caller deletes it before the window.
   static KGraphic *createKGraphic();
 };
 
