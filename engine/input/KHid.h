@@ -26,6 +26,7 @@ void initHID();
 void closeHID();
 /// @brief Records the joysticks found in the slots; -1 when the device list
 /// cannot be read (no joysticks then), 0 otherwise.
+/// @return 0, or -1 when the device list cannot be read.
 int findGamepads();
 
 /// @brief Product name of each slot's joystick, "None Found" for an empty slot.
@@ -52,6 +53,7 @@ extern int32_t gButtonCount[2];
 extern int32_t gHidSlot;
 
 /// @brief The search's debug messages; they are never shown.
+/// @param format A printf format, with its arguments.
 void noprintf(const char *format, ...);
 
 #endif
