@@ -1,6 +1,7 @@
 #ifndef KFONT_H
 #define KFONT_H
 
+#include <cstdint>
 #include <vector>
 
 #include "KGraphic.h"
@@ -82,7 +83,7 @@ private:
   bool ready();
   KGraphic *_picture = nullptr;
   std::vector<uint32_t> _pixels;  // the engine's font, kept for its picture
-  bool _own = true;               // the engine's font, not yet made a picture
+  bool _enginePending = true;     // the engine's font, not yet made a picture
   int _columns = 16, _rows = 6, _first = ' ';
   float _cellWidth = 6, _cellHeight = 9;
 };

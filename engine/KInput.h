@@ -131,6 +131,9 @@ public:
   /// @param window The game's window.
   static void initInput(WindowRef window);
   /// @brief The key is down now.
+  ///
+  /// A tap that goes down and up between two looks is not seen; for an
+  /// action once per press, see wasPressed.
   /// @param key The key; K_NONE and codes outside the table give false.
   /// @return True while the key is down.
   static bool isPressed(EKeyboardLayout key);

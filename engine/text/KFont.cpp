@@ -2,7 +2,7 @@
 // from the table tools/fontgen makes, or a grid picture of the game's.
 #include "KFont.h"
 
-#include <cstring>
+#include <cstddef>
 
 #include "KVyk.h"
 
@@ -32,13 +32,13 @@ KFont::KFont() {}
 KFont::~KFont() { delete _picture; }
 
 bool KFont::ready() {
-  if (!_own) return _picture != nullptr;
+  if (!_enginePending) return _picture != nullptr;
   // The picture needs the window's drawing context, so it is made on first use.
   if (!_picture) _picture = KVyk::createKGraphic();
   if (_pixels.empty()) _pixels = paintEngineFont();
   if (!_picture->makePictureFromArray(_pixels.data(), 16 * 6, 6 * 9, true)) return false;
   _picture->setTextureQuality(false);
-  _own = false;
+  _enginePending = false;
   return true;
 }
 
@@ -53,7 +53,7 @@ bool KFont::loadFont(const char *path, int columns, int rows, int firstChar) {
   picture->setTextureQuality(false);
   delete _picture;
   _picture = picture;
-  _own = false;
+  _enginePending = false;
   _pixels.clear();
   _columns = columns;
   _rows = rows;
