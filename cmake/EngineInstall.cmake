@@ -6,7 +6,10 @@
 #   LIB/libquarvel-engine.a                 the engine
 #   LIB/cmake/Quarvel/                      find_package(Quarvel): Quarvel::engine
 #   LIB/pkgconfig/quarvel-engine.pc         pkg-config --static quarvel-engine
-#   share/doc/libquarvel-dev/copyright      the licence (zlib)
+#   share/doc/libquarvel-dev/copyright      the licence (zlib), the change log
+#   share/doc/libquarvel-dev/html/          the API reference (where Doxygen is found)
+#   share/doc/libquarvel-dev/getting-started.md   the guide
+#   share/doc/libquarvel-dev/examples/template/   a game of one's own to start from
 #
 # LIB is lib/<multiarch triplet> where the compiler has one (a static
 # library is built for one architecture; CMake and pkg-config look there),
@@ -55,7 +58,8 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/libquarvel-dev/changelog.gz
 add_custom_target(quarvel_dev_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/libquarvel-dev/changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/libquarvel-dev/changelog.gz DESTINATION ${QUARVEL_DEV_DOC} COMPONENT dev)
 
-# The Debian package, made beside the game's by the same `cpack -G DEB` run.
+# The Debian package, made beside the game's by the same `cpack -G DEB` run,
+# or alone by the engine's own build.
 # A static library leaves dpkg-shlibdeps nothing to read, so its
 # dependencies are the development packages that hold what the library and
 # its headers need, each found by asking dpkg which package owns the file
@@ -85,7 +89,7 @@ list(APPEND QUARVEL_DEV_DEPENDS "pkgconf | pkg-config")
 list(JOIN QUARVEL_DEV_DEPENDS ", " QUARVEL_DEV_DEPENDS)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL game dev)
+set(CPACK_COMPONENTS_ALL game dev)  # the engine's own build: dev alone, below
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackComponents.cmake)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME quarvel)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libquarvel-dev)
@@ -103,8 +107,16 @@ This package holds the headers, the static library, a CMake package
 (find_package(Quarvel), target Quarvel::engine) and a pkg-config file
 (quarvel-engine).")
 
-# The API reference, from the installed headers, built by the test command:
-# `cmake --build BUILD --target quarvel_api_docs` (HTML in BUILD/docs/html).
+# The guide and the template beside the licence: what a developer reads and
+# copies first.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/getting-started.md DESTINATION ${QUARVEL_DEV_DOC} COMPONENT dev)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/template DESTINATION ${QUARVEL_DEV_DOC}/examples COMPONENT dev)
+
+# The API reference, from the installed headers, the guide and the pages in
+# docs/api, with the examples' sources and screenshots; any Doxygen warning
+# is an error. Built with everything where Doxygen is found, so the install
+# and the package carry it (HTML in BUILD/docs/html; on its own:
+# `cmake --build BUILD --target quarvel_api_docs`).
 find_program(QUARVEL_DOXYGEN doxygen)
 if(QUARVEL_DOXYGEN)
   set(QUARVEL_DOCS_DIR ${PROJECT_BINARY_DIR}/docs)
@@ -112,8 +124,26 @@ if(QUARVEL_DOXYGEN)
   string(APPEND QUARVEL_DOXYGEN_INPUT " ${PROJECT_SOURCE_DIR}/docs/api")
   string(APPEND QUARVEL_DOXYGEN_INPUT " ${PROJECT_SOURCE_DIR}/docs/getting-started.md")
   configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${PROJECT_BINARY_DIR}/Doxyfile @ONLY)
-  add_custom_target(quarvel_api_docs
+  file(GLOB QUARVEL_DOC_PAGES ${PROJECT_SOURCE_DIR}/docs/api/*)
+  file(GLOB QUARVEL_DOC_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.cpp ${PROJECT_SOURCE_DIR}/examples/*.png
+       ${PROJECT_SOURCE_DIR}/examples/template/main.cpp ${PROJECT_SOURCE_DIR}/examples/template/screenshot.png)
+  add_custom_command(OUTPUT ${QUARVEL_DOCS_DIR}/html/index.html
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${QUARVEL_DOCS_DIR}/html
     COMMAND ${QUARVEL_DOXYGEN} ${PROJECT_BINARY_DIR}/Doxyfile
-    DEPENDS ${QUARVEL_PUBLIC_HEADERS} ${PROJECT_SOURCE_DIR}/docs/getting-started.md ${PROJECT_SOURCE_DIR}/docs/api/KWindowGL.dox
+    DEPENDS ${QUARVEL_PUBLIC_HEADERS} ${PROJECT_SOURCE_DIR}/docs/getting-started.md ${QUARVEL_DOC_PAGES}
+            ${QUARVEL_DOC_EXAMPLES} ${PROJECT_BINARY_DIR}/Doxyfile
     COMMENT "Building the API reference" VERBATIM)
+  add_custom_target(quarvel_api_docs ALL DEPENDS ${QUARVEL_DOCS_DIR}/html/index.html)
+  install(DIRECTORY ${QUARVEL_DOCS_DIR}/html DESTINATION ${QUARVEL_DEV_DOC} COMPONENT dev)
+else()
+  message(STATUS "No Doxygen: the install and libquarvel-dev carry no API reference")
+endif()
+
+include(${PROJECT_SOURCE_DIR}/cmake/CPackCommon.cmake)
+# The engine built on its own (-DQUARVEL_BUILD_GAME=OFF) makes
+# libquarvel-dev alone: no game, no tools, no tests are needed for it.
+if(NOT QUARVEL_BUILD_GAME)
+  set(CPACK_COMPONENTS_ALL dev)
+  set(CPACK_PACKAGE_NAME libquarvel-dev)
+  include(CPack)
 endif()

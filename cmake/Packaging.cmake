@@ -87,22 +87,16 @@ add_custom_command(OUTPUT ${QUARVEL_ICONS}
   COMMENT "Painting the application icon")
 add_custom_target(quarvel_icons ALL DEPENDS ${QUARVEL_ICONS})
 
-# The Debian package. Its run-time dependencies come from the binary itself
-# (dpkg-shlibdeps), so they follow whatever the game links.
-set(CPACK_GENERATOR DEB)
+# The Debian package, with what it shares with libquarvel-dev. Its run-time dependencies come from the binary
+# itself (dpkg-shlibdeps), so they follow whatever the game links.
+include(${PROJECT_SOURCE_DIR}/cmake/CPackCommon.cmake)
 set(CPACK_PACKAGE_NAME quarvel)
-set(CPACK_PACKAGE_VENDOR "The Quarvel developers")
-set(CPACK_PACKAGE_CONTACT "The Quarvel developers <quarvel@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "brick-breaking arcade game")
 set(CPACK_PACKAGE_DESCRIPTION "Move a bat along the bottom of the play field with the mouse and
 keep one ball in play; the ball breaks the bricks of a wall at the top, and a
 new line of bricks pushes the wall down ever more often. Every broken brick
 scores a point, and each player's best score is kept between runs.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.example.com/quarvel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The one library no binary names: SDL opens libGL.so.1 itself when it makes
 # the GLX context. dpkg-shlibdeps adds everything else to this.

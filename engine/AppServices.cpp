@@ -22,7 +22,12 @@ namespace {
 ClockFn gClock = nullptr;
 MessageSink gSink = nullptr;
 AlertPrelude gPrelude = nullptr;
+char gAppName[64] = "";
 }  // namespace
+
+void setAppName(const char *name) { snprintf(gAppName, sizeof gAppName, "%s", name ? name : ""); }
+const char *appName() { return gAppName[0] ? gAppName : "Quarvel"; }
+bool appNamed() { return gAppName[0] != 0; }
 
 bool executablePath(char *out, size_t size) {
   if (size == 0) return false;
@@ -35,8 +40,9 @@ bool executablePath(char *out, size_t size) {
   return true;
 }
 
-uint64_t microseconds() {
-  if (gClock) return gClock();
+uint64_t microseconds() { return gClock ? gClock() : realMicroseconds(); }
+
+uint64_t realMicroseconds() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return (uint64_t)ts.tv_sec * 1000000u + (uint64_t)ts.tv_nsec / 1000u;
@@ -81,7 +87,7 @@ void alert(const char *text1, const char *text2) {
   // (and without) the video side being up. It runs in this process: SDL's
   // own message box forks the whole running game to show itself.
   int endingSignal = 0;
-  bool shown = showAlertDialog("Quarvel", both, &endingSignal);
+  bool shown = showAlertDialog(appName(), both, &endingSignal);
   if (endingSignal) {
     // Asked to end (a logout, `timeout`, a service manager): the dialog is
     // gone, and so is the program, as the signal's default would have it.
@@ -92,7 +98,7 @@ void alert(const char *text1, const char *text2) {
   if (!shown) {
     for (char *c = both; *c; c++)
       if (*c == '\n') *c = ' ';
-    fprintf(stderr, "Quarvel: %s\n", both);
+    fprintf(stderr, "%s: %s\n", appName(), both);
     fflush(stderr);
   }
 }

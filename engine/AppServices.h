@@ -14,6 +14,9 @@ bool executablePath(char *out, size_t size);
 
 // Microseconds since an arbitrary start, monotonic.
 uint64_t microseconds();
+// The same clock, never replaced: for bookkeeping that must not count as a
+// read of the clock a test drives (the frame pacing's reads are exact).
+uint64_t realMicroseconds();
 typedef uint64_t (*ClockFn)();
 // Replace the clock (null restores the real one).
 void setClock(ClockFn fn);
@@ -37,6 +40,14 @@ void setMessageSink(MessageSink sink);
 // shown during a fade to black can be read. Null removes it.
 typedef void (*AlertPrelude)();
 void setAlertPrelude(AlertPrelude prelude);
+
+// The name messages carry: the dialog's title and the prefix of what goes
+// to standard error. "Quarvel" until a game names itself; null or "" puts
+// that back. Cut at 63 characters.
+void setAppName(const char *name);
+const char *appName();
+// A game has named itself.
+bool appNamed();
 
 // Open an address in the user's browser, without a shell. False when no
 // opener could be started.

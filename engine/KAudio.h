@@ -3,6 +3,7 @@
 
 /// @file KAudio.h
 /// @brief The sound object: samples, tracker music and Ogg Vorbis streams.
+/// @ingroup sound
 
 #include <cstdint>
 
@@ -37,6 +38,7 @@ struct __attribute__((packed)) KAudioFormat {
 /// output's own thread. Without a sound card the engine plays into a silent
 /// output that still keeps real time, so waiting for a sound to end works.
 /// Volumes run from 0 to 100, pans from -100 (left) to 100 (right).
+/// @ingroup sound
 class KAudio {
 public:
   /// @brief An empty object with volume 80.
@@ -46,19 +48,30 @@ public:
 
   /// @brief Loads a RIFF WAVE (8 or 16 bit) or Ogg Vorbis sound whole into
   /// memory, to be played on 1 to 10 channels in rotation; true on success.
+  /// @param path RIFF WAVE or Ogg Vorbis file.
+  /// @param volume Volume, 0 to 100.
+  /// @param loop Whether plays loop.
+  /// @param channels Copies that can sound at once, 1 to 10.
+  /// @return True when the sample was loaded; else see errorText.
   bool loadSample(const char *path, long volume, bool loop, short channels);
   /// @brief Plays the sample on the next channel of the rotation, so up to
   /// `channels` copies sound at once.
   void playSample();
   /// @brief Stops every copy, sets frequency (Hz, 0 or less: the sample's
   /// own), volume, pan and loop, then plays.
+  /// @param frequency Playback rate in Hz; 0 or less for the sample's own.
+  /// @param volume Volume, 0 to 100.
+  /// @param pan Balance, -100 (left) to 100 (right).
+  /// @param loop Whether it loops.
   void playSampleEx(long frequency, long volume, long pan, bool loop);
   /// @brief Stops every channel of the sample.
   void stopSample();
   /// @brief Whether later plays of the sample loop.
+  /// @param loop Whether later plays loop.
   void setLoop(bool loop);
   /// @brief Playback rate in Hz of the channel that the next play uses; 0 or
   /// less restores the sample's own rate.
+  /// @param frequency Rate in Hz; 0 or less for the sample's own.
   void setFrequency(long frequency);
   /// @brief Silences the channel that the next play uses.
   void muteCurrentChannel();
@@ -67,39 +80,57 @@ public:
 
   /// @brief Loads a tracker module (Impulse Tracker, FastTracker 2, Scream
   /// Tracker 3 or Protracker) for music; true on success.
+  /// @param path The module file.
+  /// @return True when the module was loaded; else see errorText.
   bool loadModule(const char *path);
   /// @brief Starts the module; when loop is true it starts over at its end.
+  /// @param loop Start over at the end.
   void playModule(bool loop);
   /// @brief Stops the module.
   void stopModule();
   /// @brief Writes the module, rendered once through, as raw 16-bit stereo
   /// PCM of at most maxBytes bytes; true on success.
+  /// @param path File to write.
+  /// @param maxBytes Most bytes written.
+  /// @return True when the file was written.
   bool renderModuleToFile(const char *path, unsigned long maxBytes);
 
   /// @brief Prepares an Ogg Vorbis file for playing while it is decoded; true on success.
+  /// @param path The Ogg Vorbis file.
+  /// @return True when the stream is ready; else see errorText.
   bool loadStream(const char *path);
   /// @brief As loadStream, from an Ogg Vorbis file image in memory (copied); true on success.
+  /// @param data The file's bytes.
+  /// @param size Number of bytes.
+  /// @return True when the stream is ready; else see errorText.
   bool loadStreamFromMemory(const void *data, long size);
   /// @brief Starts the stream; when loop is true it starts over at its end.
+  /// @param loop Start over at the end.
   void playStream(bool loop);
   /// @brief Stops the stream.
   void stopStream();
 
   /// @brief Volume of the object, 0 to 100; -1 sends the stored one again.
+  /// @param volume 0 to 100, or -1.
   void setVolume(long volume);
   /// @brief Left-right balance, -100 to 100.
+  /// @param pan -100 (left) to 100 (right).
   void setPan(long pan);
   /// @brief Volumes (0 to 100) applied on top of every music object and
   /// every sample object.
+  /// @param music Music volume, 0 to 100; below 0 leaves it.
+  /// @param sample Sample volume, 0 to 100; below 0 leaves it.
   static void setGlobalVolume(long music, long sample);
   /// @brief Holds the object's sound where it is.
   void pause();
   /// @brief Continues a held sound.
   void resume();
   /// @brief The object's sound is playing.
+  /// @return True while the sound plays (a held sound is not playing).
   bool isPlaying();
 
   /// @brief What a load last complained about ("" when none did).
+  /// @return The text; never null.
   const char *errorText() const { return _errorText; }
 
   /// @brief The kind of sound an object holds.

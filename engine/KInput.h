@@ -7,6 +7,7 @@
 
 /// @file KInput.h
 /// @brief Live keyboard and mouse state, and the engine's key codes.
+/// @ingroup input
 
 /// @brief The engine's key codes, one per key position of a US keyboard.
 ///
@@ -122,22 +123,62 @@ extern const KeyboardLayoutEntry KeyboardLayout[94];
 ///
 /// Every query reads the state as it is now, so a loop that waits for a key
 /// sees it released. Usable once the window is open.
+/// @ingroup input
 class KInput {
 public:
   /// @brief Resets the input state and starts the gamepad search (see
   /// KHid.h); the window calls it when it opens.
+  /// @param window The game's window.
   static void initInput(WindowRef window);
   /// @brief The key is down now.
+  ///
+  /// A tap that goes down and up between two looks is not seen; for an
+  /// action once per press, see wasPressed.
+  /// @param key The key; K_NONE and codes outside the table give false.
+  /// @return True while the key is down.
   static bool isPressed(EKeyboardLayout key);
+  /// @brief The key went down in the last frame: between the two latest
+  /// presents. True for exactly one frame after each press.
+  ///
+  /// Gathered from the keyboard's events as they arrive, so a tap that goes
+  /// down and up between two frames is not lost the way a look at isPressed
+  /// once a frame would lose it. The edges of each frame are fixed when it
+  /// is presented (KWindow::flipBackBuffer): what goes down while a frame is
+  /// drawn is seen in the next. Use it for one-shot actions (fire, jump,
+  /// pause, a menu choice); held keys repeat nothing here.
+  /// @param key The key; K_NONE and codes outside the table give false.
+  /// @return True when the key went down at least once in that time.
+  static bool wasPressed(EKeyboardLayout key);
+  /// @brief The key went up in the last frame, in the same way as wasPressed.
+  /// @param key The key; K_NONE and codes outside the table give false.
+  /// @return True when the key went up at least once in that time.
+  static bool wasReleased(EKeyboardLayout key);
+  /// @brief A mouse button went down in the last frame, in the same way as
+  /// wasPressed.
+  /// @param button 1 primary, 2 secondary, 3 middle (others up to 8 as the
+  /// mouse numbers them); anything else gives false.
+  /// @return True when the button went down at least once in that time.
+  static bool wasButtonPressed(int button);
+  /// @brief A mouse button went up in the last frame, in the same way as
+  /// wasPressed.
+  /// @param button As for wasButtonPressed.
+  /// @return True when the button went up at least once in that time.
+  static bool wasButtonReleased(int button);
   /// @brief Returns once the key is up.
+  /// @param key The key.
   static void waitForKeyRelease(EKeyboardLayout key);
   /// @brief The engine's code of a virtual key code, K_NONE when it has none.
+  /// @param macKeyCode A virtual key code of a US keyboard.
+  /// @return The engine's code, or K_NONE.
   static EKeyboardLayout getVykKey(unsigned short macKeyCode);
   /// @brief Pointer x in the drawing area, from the left edge.
+  /// @return Pixels from the left edge; may be outside the drawing area.
   static int getMouseX();
   /// @brief Pointer y in the drawing area, from the top edge.
+  /// @return Pixels from the top edge; may be outside the drawing area.
   static int getMouseY();
   /// @brief The primary mouse button is down now.
+  /// @return True while the button is down.
   static bool getLeftButtonState();
   /// @brief Shows the mouse pointer; balanced with hidePointer, so repeated
   /// calls are harmless.
@@ -146,6 +187,7 @@ public:
   static void hidePointer();
   /// @brief Records the last mouse-wheel movement (the window's event
   /// handler calls it; read it in _lastWheelValue).
+  /// @param value The movement, positive away from the player.
   static void setLastWheelValue(short value);
 
   /// @brief The pointer is wanted visible.

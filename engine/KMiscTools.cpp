@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppServices.h"
+#include "window/FrameMark.h"
 
 bool KMiscTools::_inPackage = false;
 char KMiscTools::currentAppPath[260] = "";
@@ -61,6 +62,14 @@ uint32_t KMiscTools::getMilliseconds() {
   uint32_t low = (uint32_t)appsvc::microseconds();
   return low / 1000u;
 }
+
+uint64_t KMiscTools::getMicroseconds() { return appsvc::microseconds(); }
+
+uint64_t KMiscTools::getMicrosecondsSinceFrame() { return framemark::sinceLastPresent(); }
+
+uint64_t KMiscTools::getFrameMicroseconds() { return framemark::lastFrameLength(); }
+
+void KMiscTools::setGameName(const char *name) { appsvc::setAppName(name); }
 
 short KMiscTools::flipShort(short value) {
   uint16_t v = (uint16_t)value;

@@ -6,6 +6,7 @@
 ///
 /// A game passes them through unchanged; only the engine's window-system
 /// layer knows what is inside.
+/// @ingroup core
 
 struct WsEvent;
 struct WsWindow;

@@ -8,6 +8,7 @@
 
 /// @file KWindow.h
 /// @brief The game's window with its drawing context, and the engine's events.
+/// @ingroup window
 
 /// @brief Rendering back ends a window can be made for. OpenGL is the only one.
 enum Erenderer {
@@ -48,6 +49,7 @@ struct KEvent {
 /// deleted by its owner after its pictures. One window exists at a time.
 /// A frame is drawn between setDefaultWorldView (or setWorldView) and
 /// flipBackBuffer; the loop runs until isQuit answers true.
+/// @ingroup window
 class KWindow {
 public:
   /// @brief Starts a frame with the plain view (no offset, no rotation, zoom
@@ -56,8 +58,17 @@ public:
   /// @brief Starts a frame with the view moved by (offsetX, offsetY), turned
   /// by angle degrees and scaled by zoom about the window centre; clears the
   /// frame first when clear is true.
+  /// @param offsetX Horizontal offset in pixels.
+  /// @param offsetY Vertical offset in pixels.
+  /// @param angle Turn in degrees about the window centre.
+  /// @param zoom Scale about the window centre; 1 is none.
+  /// @param clear Clear the frame first.
   virtual void setWorldView(float offsetX, float offsetY, float angle, float zoom, bool clear) = 0;
   /// @brief Colour used when the frame is cleared (each part 0 to 1).
+  /// @param red Red, 0 to 1.
+  /// @param green Green, 0 to 1.
+  /// @param blue Blue, 0 to 1.
+  /// @param alpha Alpha, 0 to 1.
   virtual void setClearColor(float red, float green, float blue, float alpha) = 0;
   /// @brief Gives the display back: leaves full screen behind a fade,
   /// restores the display's mode and colour tables, shows the pointer and
@@ -70,15 +81,24 @@ public:
   /// that mode, else covered with the picture centred on black. Sets up the
   /// file paths of KMiscTools, the input and the gamepad search. On failure
   /// the engine shows a message (see KMiscTools::setMessageSink).
+  /// @param width Width of the drawing area in pixels.
+  /// @param height Height of the drawing area in pixels.
+  /// @param depth Colour depth in bits per pixel asked of the display.
+  /// @param windowed A window (true) or the whole screen (false).
+  /// @param title The window's title; null or "" takes the name given to KMiscTools::setGameName, if any.
+  /// @return True when the display was opened.
   virtual bool createGameWindow(short width, short height, short depth, bool windowed, const char *title) = 0;
   /// @brief Asks for the end of the game: from now on isQuit answers true.
   virtual void terminate() = 0;
   /// @brief Switches to full screen (true) or to the window (false); nothing
   /// happens when already in the asked mode.
+  /// @param fullScreen Full screen (true) or the window (false).
   virtual void toggleFullScreen(bool fullScreen) = 0;
   /// @brief True when the window is the active one; always true in full screen.
+  /// @return True when the window has the keyboard, or in full screen.
   virtual bool hasFocus() = 0;
   /// @brief Title of the window (windowed mode only).
+  /// @param title The new title; null is "".
   virtual void setTitle(const char *title) = 0;
   /// @brief Shows the frame and paces the loop.
   ///
@@ -88,29 +108,40 @@ public:
   /// plain view when restoreView is true; then, in a window and when
   /// waitWhileInactive is true, keeps handling events while the window is in
   /// the background.
+  /// @param waitWhileInactive In a window, wait while it is in the background.
+  /// @param restoreView Start the next frame with the plain view.
   virtual void flipBackBuffer(bool waitWhileInactive, bool restoreView) = 0;
   /// @brief Takes the next pending window-system event, offers it to the
   /// filter set with setCallBack and handles it.
   virtual void processEvents() = 0;
   /// @brief True once the end of the game was asked: by terminate, the
   /// window's close box, or Super+Q while the window is active.
+  /// @return True once the end was asked.
   virtual bool isQuit() = 0;
   /// @brief The window-system window; none in full screen.
+  /// @return The window, or null in full screen.
   virtual WindowRef getWindowHandle() = 0;
   /// @brief Frames per second that flipBackBuffer does not exceed; 0 or less
   /// removes the limit.
+  /// @param framesPerSecond The limit; 0 or less for none.
   virtual void setMaxFrameRate(long framesPerSecond) = 0;
   /// @brief Whether the drawing context offers rectangle textures.
+  /// @return True when rectangle textures are offered.
   virtual bool getRectangleTexCap() = 0;
   /// @brief Whether drawing is hardware accelerated; always true here.
+  /// @return Always true.
   virtual bool getAccelerationCap() = 0;
   /// @brief Overrides the rectangle-texture capability found when the window opened.
+  /// @param cap Whether pictures may use rectangle textures.
   virtual void setRectangleTexCap(bool cap) = 0;
   /// @brief Fade level applied to every presented frame: 1 none, 0 black.
+  /// @param gamma 1 for none, down to 0 for black.
   virtual void setGamma(float gamma) = 0;
   /// @brief Width given to createGameWindow.
+  /// @return Width in pixels.
   virtual short getWindowWidth() = 0;
   /// @brief Height given to createGameWindow.
+  /// @return Height in pixels.
   virtual short getWindowHeight() = 0;
   /// @brief Brings back a minimised window or released full-screen display.
   virtual void restore() = 0;
@@ -118,11 +149,13 @@ public:
   virtual void minimize() = 0;
   /// @brief Filter that sees every window-system event before it is
   /// handled; a false answer drops the event. Null removes it.
+  /// @param callBack The filter, or null.
   virtual void setCallBack(bool (*callBack)(EventRef)) = 0;
   /// @brief Callback that receives the engine's own events (KEvent); null removes it.
   ///
   /// It runs inside processEvents. Answering false ends the handling of that
   /// event there; true lets the engine handle it as usual.
+  /// @param callBack The callback, or null.
   virtual void setVykCallBack(bool (*callBack)(KEvent *)) = 0;
 };
 

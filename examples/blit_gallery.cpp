@@ -2,7 +2,8 @@
 // zoomed, flipped, tinted, stretched, tiled, mapped onto a quadrilateral,
 // and the untextured lines, pixels and rectangles.
 //   blit_gallery [--frames N] [--shot file.ppm]
-// Escape or the close box ends it; --shot writes the last frame as a PPM.
+// Escape or the close box ends it (the key is shown on screen); --shot
+// writes the last frame as a PPM.
 #include <GL/gl.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "KFont.h"
 #include "KInput.h"
 #include "KVyk.h"
 
@@ -52,7 +54,10 @@ int main(int argc, char **argv) {
   for (int y = 0; y < 16; y++)
     for (int x = 0; x < 16; x++) checker[y * 16 + x] = ((x / 4 + y / 4) % 2) ? 0xFF40C0FFu : 0xFF603020u;
   pattern->makePictureFromArray(checker.data(), 16, 16, true);
+  // Wrapping is asked for once the picture exists: it applies to the
+  // texture the picture holds.
   pattern->allowTextureWrap(true);
+  KFont *font = new KFont();
 
   for (long frame = 0; frames < 0 || frame < frames; frame++) {
     // ---- update: the animation follows the frame count ----
@@ -94,13 +99,15 @@ int main(int argc, char **argv) {
       sprites->blitAlphaRect(edges[d][0], 154, edges[d][1], 171, x, 440, false, false);
       x += edges[d][1] - edges[d][0];
     }
+    font->drawString("Escape: quit", 540, 466, 1, 1, 1, 1, 1);
     bool last = frames >= 0 && frame == frames - 1;
     if (last && shot) writeShot(shot, 640, 480);
     window->flipBackBuffer(true, true);
-    if (window->isQuit() || KInput::isPressed(K_ESCAPE)) break;
+    if (window->isQuit() || KInput::wasPressed(K_ESCAPE)) break;
   }
 
   // ---- release ----
+  delete font;
   delete pattern;
   delete background;
   delete sprites;

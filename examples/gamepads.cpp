@@ -4,7 +4,8 @@
 // on a slot's queue: axis moves and button presses.
 // On screen, one panel per slot: the stick's position as a dot in a box
 // whose inner square marks the low and high thresholds, and one square per
-// button, lit while it is held. An empty slot shows a dark panel.
+// button, lit while it is held, with the product and the stick's values in
+// text. An empty slot shows a dark panel. The keys are shown below.
 //   R        search again (as re-creating the window does) and print the slots
 //   Escape   quit
 // Usage: gamepads [--frames N]   (N frames, then quit by itself)
@@ -14,6 +15,7 @@
 #include <cstring>
 
 #include "HidRegistry.h"
+#include "KFont.h"
 #include "KGraphic.h"
 #include "KHid.h"
 #include "KInput.h"
@@ -74,11 +76,16 @@ float along(long value, int32_t low, int32_t high) {
   return (float)(value - low) / (float)(high - low);
 }
 
-void drawSlot(KGraphic *g, int slot, const Stick &stick) {
+void drawSlot(KGraphic *g, KFont *font, int slot, const Stick &stick) {
   const float left = 40 + 300.0f * slot, top = 60, size = 260;
   bool found = strcmp(gProduct[slot], "None Found") != 0;
   g->drawRect(left, top, left + size, top + size, 0.15f, 0.17f, 0.25f, 1);
+  char label[96];
+  snprintf(label, sizeof label, "slot %d: %.40s", slot, gProduct[slot]);
+  font->drawString(label, left + 6, top + 6, 1, 1, 1, 1, 1);
   if (!found) return;
+  snprintf(label, sizeof label, "x %ld  y %ld", stick.x, stick.y);
+  font->drawString(label, left + 6, top + size - 14, 1, 1, 0.85f, 0.2f, 1);
   // The thresholds: a quarter and three quarters of the box.
   g->drawRect(left + size / 4, top + size / 4, left + 3 * size / 4, top + 3 * size / 4, 0.22f, 0.26f, 0.38f, 1);
   float fx = 0.25f + 0.5f * along(stick.x, gXLow[slot], gXHigh[slot]);
@@ -98,13 +105,6 @@ void drawSlot(KGraphic *g, int slot, const Stick &stick) {
   g->drawRect(left, top - 16, left + size, top - 8, queued ? 0.2f : 0.8f, queued ? 0.8f : 0.2f, 0.2f, 1);
 }
 
-bool pressedNow(EKeyboardLayout key, bool &wasDown) {
-  bool down = KInput::isPressed(key);
-  bool now = down && !wasDown;
-  wasDown = down;
-  return now;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -117,26 +117,28 @@ int main(int argc, char **argv) {
   window->setMaxFrameRate(60);
   window->setClearColor(0.05f, 0.06f, 0.1f, 1);
   KGraphic *g = KVyk::createKGraphic();
+  KFont *font = new KFont();
   printSlots();
   Stick sticks[2];
-  bool rDown = false;
 
   for (long frame = 0; !window->isQuit() && frame != frames; frame++) {
     // --- update: read the queues, handle the keys ---
     for (int slot = 0; slot < 2; slot++) readQueue(slot, sticks[slot]);
-    if (pressedNow(K_R, rDown)) {
+    if (KInput::wasPressed(K_R)) {
       initHID();
       printSlots();
     }
-    if (KInput::isPressed(K_ESCAPE)) window->terminate();
+    if (KInput::wasPressed(K_ESCAPE)) window->terminate();
 
     // --- draw ---
     window->setWorldView(0, 0, 0, 1, true);
-    for (int slot = 0; slot < 2; slot++) drawSlot(g, slot, sticks[slot]);
+    for (int slot = 0; slot < 2; slot++) drawSlot(g, font, slot, sticks[slot]);
+    font->drawString("R: search again   Escape: quit", 40, 440, 1, 1, 1, 1, 1);
     window->flipBackBuffer(true, true);
   }
 
   // --- release ---
+  delete font;
   delete g;
   delete window;
   return 0;

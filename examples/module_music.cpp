@@ -9,13 +9,15 @@
 //   Escape   quit
 // The window shows a lamp (green playing, amber paused, grey stopped), the
 // music volume as a bar, and the time played as a bar over the tune's
-// length. Each action is printed too.
+// length, each with its value in text, and the keys. Each action is
+// printed too.
 // Usage: module_music [module file] [--frames N]   (N frames, then quit)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "KAudio.h"
+#include "KFont.h"
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KVyk.h"
@@ -25,14 +27,6 @@ namespace {
 
 // The example tune: 4 orders of 32 rows at 0.12 s a row.
 const float kTuneSeconds = 15.36f;
-
-// True on the frame the key goes down.
-bool pressedNow(EKeyboardLayout key, bool &wasDown) {
-  bool down = KInput::isPressed(key);
-  bool now = down && !wasDown;
-  wasDown = down;
-  return now;
-}
 
 }  // namespace
 
@@ -52,11 +46,13 @@ int main(int argc, char **argv) {
   window->setMaxFrameRate(75);
   window->setClearColor(0.06f, 0.06f, 0.10f, 1);
   KGraphic *shapes = KVyk::createKGraphic();
+  KFont *font = new KFont();
 
   KAudio *music = new KAudio;
   if (!music->loadModule(path)) {
     fprintf(stderr, "cannot load %s %s\n", path, music->errorText());
     delete music;
+    delete font;
     delete shapes;
     delete window;
     return 1;
@@ -68,7 +64,6 @@ int main(int argc, char **argv) {
   bool paused = false;
   float played = 0;  // seconds heard since the last play
   uint32_t lastTick = KMiscTools::getMilliseconds();
-  bool down[7] = {};
   bool wasPlaying = true;
 
   for (long frame = 0; !window->isQuit() && frame != frames; frame++) {
@@ -80,39 +75,39 @@ int main(int argc, char **argv) {
     wasPlaying = playingNow;
     lastTick = now;
 
-    if (pressedNow(K_L, down[0])) {
+    if (KInput::wasPressed(K_L)) {
       music->playModule(true);
       paused = false, played = 0;
       printf("playModule(true): looping from the start\n");
     }
-    if (pressedNow(K_O, down[1])) {
+    if (KInput::wasPressed(K_O)) {
       music->playModule(false);
       paused = false, played = 0;
       printf("playModule(false): once, to the song's end\n");
     }
-    if (pressedNow(K_S, down[2])) {
+    if (KInput::wasPressed(K_S)) {
       music->stopModule();
       paused = false, wasPlaying = false;
       printf("stopModule\n");
     }
-    if (pressedNow(K_P, down[3]) && music->isPlaying()) {
+    if (KInput::wasPressed(K_P) && music->isPlaying()) {
       music->pause();
       paused = true;
       printf("pause\n");
     }
-    if (pressedNow(K_R, down[4]) && paused) {
+    if (KInput::wasPressed(K_R) && paused) {
       music->resume();
       paused = false;
       printf("resume\n");
     }
-    bool up = pressedNow(K_UP, down[5]), dn = pressedNow(K_DOWN, down[6]);
+    bool up = KInput::wasPressed(K_UP), dn = KInput::wasPressed(K_DOWN);
     if (up || dn) {
       musicVolume += up ? 10 : -10;
       musicVolume = musicVolume < 0 ? 0 : musicVolume > 100 ? 100 : musicVolume;
       KAudio::setGlobalVolume(musicVolume, -1);
       printf("music volume %ld\n", musicVolume);
     }
-    if (KInput::isPressed(K_ESCAPE)) window->terminate();
+    if (KInput::wasPressed(K_ESCAPE)) window->terminate();
 
     // ---- draw ----
     window->setWorldView(0, 0, 0, 1, true);
@@ -124,11 +119,21 @@ int main(int argc, char **argv) {
     float position = played - kTuneSeconds * (int)(played / kTuneSeconds);
     shapes->drawRect(120, 320, 520, 344, 0.2f, 0.2f, 0.25f, 1);
     shapes->drawRect(120, 320, 120 + 400 * position / kTuneSeconds, 344, 0.9f, 0.9f, 0.9f, 1);
+    font->drawString(playing ? "playing" : paused ? "paused" : "stopped", 370, 142, 2, r, g, 0.4f, 1);
+    char value[48];
+    snprintf(value, sizeof value, "music volume %ld", musicVolume);
+    font->drawString(value, 120, 246, 1, 1, 1, 1, 1);
+    snprintf(value, sizeof value, "time %.1f s of %.2f s", position, kTuneSeconds);
+    font->drawString(value, 120, 306, 1, 1, 1, 1, 1);
+    font->drawString("L: loop   O: once   S: stop   P: pause   R: resume\n"
+                     "Up/Down: music volume   Escape: quit",
+                     20, 440, 1, 1, 1, 1, 1);
     window->flipBackBuffer(true, true);
   }
 
   // ---- release ----
   delete music;
+  delete font;
   delete shapes;
   delete window;
   return 0;

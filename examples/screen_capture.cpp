@@ -6,6 +6,7 @@
 //   G        grab the scene again
 //   S        save the frame in the four formats
 //   Escape   quit
+// The keys and the last save's result are shown on screen.
 // Usage: screen_capture [--frames N] [--save-at K]
 //   N frames, then quit by itself; K: save on frame K as if S were pressed.
 #include <cstdio>
@@ -13,19 +14,12 @@
 #include <cstring>
 #include <string>
 
+#include "KFont.h"
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KVyk.h"
 
 namespace {
-
-// True on the frame the key goes down.
-bool pressedNow(EKeyboardLayout key, bool &wasDown) {
-  bool down = KInput::isPressed(key);
-  bool now = down && !wasDown;
-  wasDown = down;
-  return now;
-}
 
 // Message boxes would stop the program four times a save: they are printed.
 void printMessage(const char *text1, const char *text2) { printf("message: %s %s\n", text1, text2); }
@@ -56,17 +50,19 @@ int main(int argc, char **argv) {
   KGraphic *grab = KVyk::createKGraphic();
   background->loadPicture(QUARVEL_DATA_DIR "/background2.tga", true, true);
   sprites->loadPicture(QUARVEL_DATA_DIR "/sprites.tga", true, true);
+  KFont *font = new KFont();
   const std::string folder = programFolder();
   const char *names[4] = {"screen_capture.bmp", "screen_capture.jpg", "screen_capture.tga", "screen_capture.png"};
 
   float ballX = 100, ballY = 300, dx = 3.0f, dy = -2.5f, angle = 0;
-  bool grabWanted = true, gDown = false, sDown = false, escDown = false;
+  bool grabWanted = true;
+  int savedFiles = -1;  // of the last save; none yet
 
   for (long frame = 0; !window->isQuit() && frame != frames; frame++) {
     // ---- update --------------------------------------------------------------
-    if (pressedNow(K_ESCAPE, escDown)) break;
-    if (pressedNow(K_G, gDown)) grabWanted = true;
-    bool saveWanted = pressedNow(K_S, sDown) || frame == saveAt;
+    if (KInput::wasPressed(K_ESCAPE)) break;
+    if (KInput::wasPressed(K_G)) grabWanted = true;
+    bool saveWanted = KInput::wasPressed(K_S) || frame == saveAt;
     ballX += dx;
     ballY += dy;
     if (ballX < 0 || ballX > 484 - 17) dx = -dx;
@@ -87,11 +83,19 @@ int main(int argc, char **argv) {
     grab->drawRect(484, 0, 640, 480, 0.1f, 0.1f, 0.2f, 1);
     grab->drawRect(487, 165, 637, 315, 1, 1, 0, 1);
     grab->blitRectFx(0, 0, 640, 480, 562 - 320, 240 - 240, angle, 0.18f, false, false);
+    font->drawString("G: grab again\nS: save 4 files\nEscape: quit", 492, 20, 1, 1, 1, 1, 1);
+    if (savedFiles >= 0) {
+      char result[32];
+      snprintf(result, sizeof result, "saved %d of 4", savedFiles);
+      font->drawString(result, 492, 340, 1, 1, 1, 0, 1);
+    }
     if (saveWanted) {
+      savedFiles = 0;
       for (long format = 0; format < 4; format++) {
         std::string path = folder + names[format];
-        bool read = grab->saveBackBuffer(path.c_str(), format, 0, 0);
-        printf("%s %s\n", read ? "saved" : "could not read the frame for", path.c_str());
+        bool saved = grab->saveBackBuffer(path.c_str(), format, 0, 0);
+        if (saved) savedFiles++;
+        printf("%s %s\n", saved ? "saved" : "could not save", path.c_str());
       }
       fflush(stdout);
     }
@@ -99,6 +103,7 @@ int main(int argc, char **argv) {
   }
 
   // ---- release ---------------------------------------------------------------
+  delete font;
   delete grab;
   delete sprites;
   delete background;

@@ -2,7 +2,8 @@
 // plays, first from the file, then from a copy of the file held in memory.
 // The window shows a bar for the position in the piece (blue from the file,
 // green from memory; grey while held or stopped) and one for the music
-// volume; the position in seconds is printed as it plays.
+// volume, each with its value in text, and the keys; the position in seconds
+// is printed as it plays.
 //   P        pause                 R        resume
 //   S        stop                  Return   play again from the start
 //   L        loop on or off (from the next play)
@@ -23,19 +24,12 @@
 #include <vorbis/vorbisfile.h>
 
 #include "KAudio.h"
+#include "KFont.h"
 #include "KInput.h"
 #include "KVyk.h"
 #include "KWindowGL.h"
 
 namespace {
-
-// True on the frame the key goes down.
-bool pressedNow(EKeyboardLayout key, bool &wasDown) {
-  bool down = KInput::isPressed(key);
-  bool now = down && !wasDown;
-  wasDown = down;
-  return now;
-}
 
 std::vector<uint8_t> readWhole(const char *path) {
   std::vector<uint8_t> bytes;
@@ -75,11 +69,13 @@ int main(int argc, char **argv) {
   window->setMaxFrameRate(60);
   window->setClearColor(0.06f, 0.06f, 0.1f, 1);
   KGraphic *draw = KVyk::createKGraphic();
+  KFont *font = new KFont();
 
   KAudio *music = new KAudio;
   if (!music->loadStream(path)) {
     fprintf(stderr, "cannot load %s as a stream\n", path);
     delete music;
+    delete font;
     delete draw;
     delete window;
     return 1;
@@ -93,8 +89,6 @@ int main(int argc, char **argv) {
   double position = 0; // seconds heard in this play
   auto last = std::chrono::steady_clock::now();
   int lastPrinted = -1;
-  bool pDown = false, rDown = false, sDown = false, retDown = false, lDown = false, upDown = false,
-       downDown = false, nDown = false;
 
   for (long frame = 0; !window->isQuit() && frame != frames; frame++) {
     // ---- update --------------------------------------------------------------
@@ -104,39 +98,39 @@ int main(int argc, char **argv) {
     if (music->isPlaying()) position += dt;
     if (loop && length > 0 && position >= length) position -= length;
 
-    if (pressedNow(K_P, pDown)) {
+    if (KInput::wasPressed(K_P)) {
       music->pause();
       wanted = false;
       printf("paused at %.1f s\n", position);
     }
-    if (pressedNow(K_R, rDown) && !wanted) {
+    if (KInput::wasPressed(K_R) && !wanted) {
       music->resume();
       wanted = true;
       printf("resumed\n");
     }
-    if (pressedNow(K_S, sDown)) {
+    if (KInput::wasPressed(K_S)) {
       music->stopStream();
       wanted = false;
       printf("stopped\n");
     }
-    if (pressedNow(K_L, lDown)) {
+    if (KInput::wasPressed(K_L)) {
       loop = !loop;
       printf("loop %s from the next play\n", loop ? "on" : "off");
     }
-    if (pressedNow(K_RETURN, retDown)) {
+    if (KInput::wasPressed(K_RETURN)) {
       music->playStream(loop);
       wanted = true;
       position = 0;
       printf("from the start, %s\n", loop ? "looping" : "once");
     }
-    bool up = pressedNow(K_UP, upDown), down = pressedNow(K_DOWN, downDown);
+    bool up = KInput::wasPressed(K_UP), down = KInput::wasPressed(K_DOWN);
     if (up || down) {
       volume += up ? 10 : -10;
       volume = volume < 0 ? 0 : volume > 100 ? 100 : volume;
       KAudio::setGlobalVolume(volume, -1);
       printf("music volume %ld\n", volume);
     }
-    bool next = pressedNow(K_N, nDown) && !fromMemory;
+    bool next = KInput::wasPressed(K_N) && !fromMemory;
     // A play that was not stopped by hand and no longer plays has ended.
     bool ended = wanted && !music->isPlaying();
     if (ended && fromMemory) break;
@@ -160,7 +154,7 @@ int main(int argc, char **argv) {
       printf("%s %d s\n", fromMemory ? "memory" : "file", lastPrinted);
       fflush(stdout);
     }
-    if (KInput::isPressed(K_ESCAPE)) window->terminate();
+    if (KInput::wasPressed(K_ESCAPE)) window->terminate();
 
     // ---- draw ------------------------------------------------------------------
     window->setWorldView(0, 0, 0, 1, true);
@@ -173,11 +167,21 @@ int main(int argc, char **argv) {
     draw->drawRect(40, 200, 40 + 560 * played, 240, r, g, b, 1);
     draw->drawRect(40, 300, 600, 310, 0.2f, 0.2f, 0.25f, 1);
     draw->drawRect(40, 300, 40 + 5.6f * volume, 310, 0.9f, 0.75f, 0.2f, 1);
+    char value[64];
+    snprintf(value, sizeof value, "%s  %.1f s of %.1f s  loop %s", fromMemory ? "memory" : "file", position, length,
+             loop ? "on" : "off");
+    font->drawString(value, 40, 184, 1, 1, 1, 1, 1);
+    snprintf(value, sizeof value, "music volume %ld", volume);
+    font->drawString(value, 40, 284, 1, 1, 1, 1, 1);
+    font->drawString("P: pause   R: resume   S: stop   Return: again   L: loop\n"
+                     "Up/Down: music volume   N: memory copy   Escape: quit",
+                     40, 440, 1, 1, 1, 1, 1);
     window->flipBackBuffer(true, true);
   }
 
   // ---- release -----------------------------------------------------------------
   delete music;
+  delete font;
   delete draw;
   delete window;
   return 0;

@@ -10,6 +10,7 @@
 /// @file KGraphicGL.h
 /// @brief The OpenGL picture behind every KGraphic, for drawing with OpenGL
 /// directly beside the blits and for the screen size and texture counts.
+/// @ingroup graphics
 
 #ifndef GL_TEXTURE_RECTANGLE_EXT
 /// @brief The rectangle-texture target, for headers that predate it.
@@ -26,6 +27,7 @@ struct Bitmap;
 /// context to be current. A game that draws with OpenGL itself between blits
 /// binds textures through selectTexture, or sets _oldBindedText to -1 after
 /// binding its own, so that the bind cache stays right.
+/// @ingroup graphics
 class KGraphicGL : public KGraphic {
 public:
   /// @brief An empty picture; prefer KVyk::createKGraphic.
@@ -68,28 +70,76 @@ public:
 
   /// @brief Decodes a picture file into `bitmap` and answers its pixels
   /// (null on failure, after a message).
+  /// @param path The picture file.
+  /// @return The pixels, or null.
   unsigned char *LoadGeneric(char *path);
   /// @brief Decodes a picture file into `bitmap`; false on failure.
+  /// @param path The picture file.
+  /// @return True when decoded.
   bool LoadQuicktimeBitmap(char *path);
   /// @brief Makes an empty width by height `bitmap`; false on failure.
+  /// @param width Width in pixels.
+  /// @param height Height in pixels.
+  /// @return True when made.
   bool CreateBitmap(short width, short height);
   /// @brief Releases `bitmap`.
   void QTDeleteBitmap();
 
   /// @brief The quad behind blitRect and its relatives: sets no colour or blending.
+  /// @param x1 Left edge of the source rectangle.
+  /// @param y1 Top edge of the source rectangle.
+  /// @param x2 Right edge of the source rectangle (exclusive).
+  /// @param y2 Bottom edge of the source rectangle (exclusive).
+  /// @param x Left edge on the screen.
+  /// @param y Top edge on the screen.
+  /// @param flipX Mirrored left to right.
+  /// @param flipY Mirrored top to bottom.
   void GenericBlit(float x1, float y1, float x2, float y2, short x, short y, bool flipX, bool flipY);
   /// @brief The quad behind stretchAlphaRect: sets no colour or blending.
+  /// @param x1 Left edge of the source rectangle.
+  /// @param y1 Top edge of the source rectangle.
+  /// @param x2 Right edge of the source rectangle (exclusive).
+  /// @param y2 Bottom edge of the source rectangle (exclusive).
+  /// @param dx1 Left edge in GL coordinates.
+  /// @param dy1 Top edge in GL coordinates (y upwards).
+  /// @param dx2 Right edge in GL coordinates.
+  /// @param dy2 Bottom edge in GL coordinates.
   void genericStretchBlit(float x1, float y1, float x2, float y2, float dx1, float dy1, float dx2, float dy2);
   /// @brief The quad behind blitArbitraryQuad: sets no colour or blending.
+  /// @param sx1 Source corner 1, x.
+  /// @param sy1 Source corner 1, y.
+  /// @param sx2 Source corner 2, x.
+  /// @param sy2 Source corner 2, y.
+  /// @param sx3 Source corner 3, x.
+  /// @param sy3 Source corner 3, y.
+  /// @param sx4 Source corner 4, x.
+  /// @param sy4 Source corner 4, y.
+  /// @param dx1 Screen corner 1, x.
+  /// @param dy1 Screen corner 1, y.
+  /// @param dx2 Screen corner 2, x.
+  /// @param dy2 Screen corner 2, y.
+  /// @param dx3 Screen corner 3, x.
+  /// @param dy3 Screen corner 3, y.
+  /// @param dx4 Screen corner 4, x.
+  /// @param dy4 Screen corner 4, y.
   void genericArbitraryBlit(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                             float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4);
 
   /// @brief Writes width by height 32-bit pixels (bytes blue, green, red,
   /// alpha; rows bottom first) to a file in the format of the code: 0 BMP,
   /// 1 JPEG, 2 TGA, 3 PNG. The engine's messages tell how the export went.
-  void savePicFile(const char *path, uint32_t *pixels, long width, long height, long format);
+  /// @return True when the file was written whole.
+  /// @param path File to write.
+  /// @param pixels The pixels.
+  /// @param width Width in pixels.
+  /// @param height Height in pixels.
+  /// @param format 0 BMP, 1 JPEG, 2 TGA, 3 PNG.
+  bool savePicFile(const char *path, uint32_t *pixels, long width, long height, long format);
 
   /// @brief Tells the pictures the screen size; the window calls it when it opens.
+  /// @param width Screen width in pixels.
+  /// @param height Screen height in pixels.
+  /// @param depth Colour depth in bits per pixel.
   static void setScreenSize(short width, short height, short depth);
 
   // Fields, public so that tests and tools can see the state the operations

@@ -34,16 +34,18 @@ bool KGraphicGL::saveBackBuffer(const char *path, long format, long w, long h) {
     if (w > frameWidth) w = frameWidth;
     if (h > frameHeight) h = frameHeight;
   }
-  savePicFile(path, frame, w, h, format);
+  // The answer is the export's own: a file that could not be made, a code
+  // without an exporter or a failed write is false, not a success.
+  bool written = savePicFile(path, frame, w, h, format);
   free(frame);
-  return true;
+  return written;
 }
 
-void KGraphicGL::savePicFile(const char *path, uint32_t *pixels, long w, long h, long format) {
-  if (w <= 0 || h <= 0 || !path || !pixels) return;
+bool KGraphicGL::savePicFile(const char *path, uint32_t *pixels, long w, long h, long format) {
+  if (w <= 0 || h <= 0 || !path || !pixels) return false;
   // The bitmap takes 16-bit sizes; larger ones cannot be made.
   picexport::Bitmap *bitmap = picexport::newBitmap(w > 32767 ? 0 : (int)w, h > 32767 ? 0 : (int)h);
-  if (!bitmap) return;
+  if (!bitmap) return false;
 
   // Blue, green, red, alpha becomes alpha, red, green, blue, and the input's
   // bottom-first rows the bitmap's top-first ones.
@@ -64,17 +66,18 @@ void KGraphicGL::savePicFile(const char *path, uint32_t *pixels, long w, long h,
   FILE *f = fopen(path, "wb");
   if (f) fclose(f);
   picexport::FileRef file;
-  if (!picexport::findFile(path, &file)) KMiscTools::messageBox("can't build fsspec", "FSGetCatalogInfo failed");
+  const bool found = picexport::findFile(path, &file);
+  if (!found) KMiscTools::messageBox("can't build fsspec", "FSGetCatalogInfo failed");
 
   picexport::Exporter *exporter = picexport::openExporter(format);
   if (!exporter) {
     picexport::disposeBitmap(bitmap);
-    return;
+    return false;
   }
   if (!picexport::setInputBitmap(exporter, bitmap)) {
     picexport::closeExporter(exporter);
     picexport::disposeBitmap(bitmap);
-    return;
+    return false;
   }
   picexport::setOutputFile(exporter, file);
   KInput::showPointer();
@@ -89,4 +92,5 @@ void KGraphicGL::savePicFile(const char *path, uint32_t *pixels, long w, long h,
     KMiscTools::messageBox("export ok", "");
   }
   picexport::disposeBitmap(bitmap);
+  return found && error == picexport::kNoError;
 }

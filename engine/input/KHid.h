@@ -10,6 +10,7 @@
 /// and a started event queue of those elements. A game reads the sticks and
 /// buttons from that queue with hidreg::nextEvent (HidRegistry.h), matching
 /// each event's cookie against the ones recorded here.
+/// @ingroup input
 #include <cstdint>
 
 namespace hidreg {
@@ -25,6 +26,7 @@ void initHID();
 void closeHID();
 /// @brief Records the joysticks found in the slots; -1 when the device list
 /// cannot be read (no joysticks then), 0 otherwise.
+/// @return 0, or -1 when the device list cannot be read.
 int findGamepads();
 
 /// @brief Product name of each slot's joystick, "None Found" for an empty slot.
@@ -51,6 +53,7 @@ extern int32_t gButtonCount[2];
 extern int32_t gHidSlot;
 
 /// @brief The search's debug messages; they are never shown.
+/// @param format A printf format, with its arguments.
 void noprintf(const char *format, ...);
 
 #endif

@@ -34,6 +34,29 @@ bool KInput::isPressed(EKeyboardLayout key) {
   return (map[c >> 3] >> (c & 7)) & 1;
 }
 
+namespace {
+
+bool keyEdge(EKeyboardLayout key, bool down) {
+  if ((int)key < 0 || (int)key >= (int)K_NONE) return false;
+  unsigned c = KeyboardLayout[key].macKeyCode;
+  const ws::InputEdges edges = ws::frameInputEdges();
+  const uint8_t *map = down ? edges.keysDown : edges.keysUp;
+  return (map[c >> 3] >> (c & 7)) & 1;
+}
+
+bool buttonEdge(int button, bool down) {
+  if (button < 1 || button > 8) return false;
+  const ws::InputEdges edges = ws::frameInputEdges();
+  return ((down ? edges.buttonsDown : edges.buttonsUp) >> (button - 1)) & 1;
+}
+
+}  // namespace
+
+bool KInput::wasPressed(EKeyboardLayout key) { return keyEdge(key, true); }
+bool KInput::wasReleased(EKeyboardLayout key) { return keyEdge(key, false); }
+bool KInput::wasButtonPressed(int button) { return buttonEdge(button, true); }
+bool KInput::wasButtonReleased(int button) { return buttonEdge(button, false); }
+
 void KInput::waitForKeyRelease(EKeyboardLayout key) {
   // Reading the key map pumps the platform's events, so the map stays live;
   // between two reads the wait sleeps until the desktop sends something (a

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AppServices.h"
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "graphics/KGraphicGL.h"
@@ -82,7 +83,9 @@ KWindowGL::~KWindowGL() {
 }
 
 bool KWindowGL::createGameWindow(short width, short height, short depth, bool windowed, const char *title) {
-  if (title != _title) snprintf(_title, sizeof _title, "%s", title ? title : "");
+  // A game that named itself is named by its window too when it gives no title.
+  if (title != _title)
+    snprintf(_title, sizeof _title, "%s", title && title[0] ? title : appsvc::appNamed() ? appsvc::appName() : "");
   // Full screen has no window title of its own, but the desktop still
   // names the program by it.
   ws::setFullScreenTitle(_title);

@@ -1,6 +1,7 @@
 // Presenting a frame, holding the frame rate, and the world view.
 #include <GL/gl.h>
 
+#include "FrameMark.h"
 #include "FrameWait.h"
 #include "KInput.h"
 #include "KMiscTools.h"
@@ -32,6 +33,7 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactive, bool restoreView) {
   uint32_t t0 = KMiscTools::getMilliseconds();
   if (_gamma < 1.0f) doGammaAdjustment();
   ws::swapBuffers(_currentContext);
+  framemark::framePresented();
   processEvents();
 
   if (_frameDelay != 0) {

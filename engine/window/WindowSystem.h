@@ -203,6 +203,21 @@ void readKeyMap(uint8_t map[16]);
 void readPointer(int *x, int *y);
 bool primaryButtonDown();
 
+// Keys (by virtual key code, as in the key map) and buttons (bit b - 1 for
+// button b, numbered as the events number them) that went down or up.
+struct InputEdges {
+  uint8_t keysDown[16] = {}, keysUp[16] = {};
+  uint8_t buttonsDown = 0, buttonsUp = 0;
+};
+// Starts gathering edges from the events as they arrive; the video side
+// calls it when it comes up.
+void watchInputEdges();
+// Moves the edges gathered since the last call into the frame's set: called
+// once per presented frame.
+void latchInputEdges();
+// The edges between the last two latches.
+InputEdges frameInputEdges();
+
 // Virtual key code of a platform scan code, or -1 when the key has none.
 int macKeyForScancode(int scancode);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AppServices.h"
 #include "WsInternal.h"
 
 namespace ws {
@@ -21,7 +22,8 @@ void sayNoDesktop() {
   const char *driver = getenv("SDL_VIDEODRIVER");
   const char *x11 = getenv("DISPLAY");
   const char *wayland = getenv("WAYLAND_DISPLAY");
-  const char *need = "Quarvel: a graphical desktop is needed";
+  char need[96];
+  snprintf(need, sizeof need, "%s: a graphical desktop is needed", appsvc::appName());
   if (named(driver))
     fprintf(stderr, "%s, and the video driver \"%s\" named by SDL_VIDEODRIVER cannot open one (%s).\n", need,
             driver, SDL_GetError());
@@ -54,6 +56,7 @@ bool videoAvailable() {
     return false;
   }
   gVideo = true;
+  watchInputEdges();
   // Key events carry the character typed, which the desktop only composes
   // (with the keyboard layout and the modifiers) while text input is on.
   SDL_StartTextInput();

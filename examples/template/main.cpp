@@ -1,14 +1,16 @@
 // A complete small game on the Quarvel engine: a ball bounces around a
 // window and clicks when it meets an edge; a bat follows the mouse.
 //   mouse    move the bat
-//   Space    play the sound
+//   Space    play the sound (once per press)
 //   Escape   quit (so do the close box and Super+Q)
+// The bounces counted so far and the keys are shown on screen.
 // Usage: mygame [--frames N]   (N frames, then quit by itself)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "KAudio.h"
+#include "KFont.h"
 #include "KInput.h"
 #include "KMiscTools.h"
 #include "KVyk.h"
@@ -22,6 +24,8 @@ int main(int argc, char **argv) {
   long frames = -1;
   if (argc == 3 && strcmp(argv[1], "--frames") == 0) frames = atol(argv[2]);
 
+  // The name the window and the engine's messages carry.
+  KMiscTools::setGameName("My game");
   KMiscTools::setMessageSink(printMessage);
   // Data files are looked up inside the package folder:
   // <folder of this program>/Contents/Resources/<name>.
@@ -46,6 +50,8 @@ int main(int argc, char **argv) {
   if (!bounce->loadSample(KMiscTools::makeFilePath("data/bounce.wav"), 100, false, 2))
     fprintf(stderr, "mygame: %s\n", bounce->errorText());  // a game can go on without its sound
 
+  KFont *font = new KFont();  // the engine's own font
+  long bounces = 0;
   float x = 100, y = 100, dx = 3, dy = 2;
   const float size = ball->getWidth();
 
@@ -55,25 +61,34 @@ int main(int argc, char **argv) {
     y += dy;
     if (x < 0 || x > 640 - size) {
       dx = -dx;
+      bounces++;
       bounce->playSample();
     }
     if (y < 0 || y > 480 - size) {
       dy = -dy;
+      bounces++;
       bounce->playSample();
     }
-    if (KInput::isPressed(K_SPACE)) bounce->playSample();
-    if (KInput::isPressed(K_ESCAPE)) window->terminate();
+    // One sound per press, however long the key is held; a tap shorter than
+    // a frame is not lost.
+    if (KInput::wasPressed(K_SPACE)) bounce->playSample();
+    if (KInput::wasPressed(K_ESCAPE)) window->terminate();
     int bat = KInput::getMouseX();
 
     // ---- draw ----
     window->setWorldView(0, 0, 0, 1, true);
     ball->blitAlphaRect(0, 0, size, size, (short)x, (short)y, false, false);
     ball->drawRect((float)bat - 40, 460, (float)bat + 40, 470, 1, 1, 1, 1);
+    char score[32];
+    snprintf(score, sizeof score, "BOUNCES %ld", bounces);
+    font->drawString(score, 10, 10, 2, 1, 1, 1, 1);
+    font->drawString("Mouse: bat   Space: sound   Escape: quit", 10, 440, 1, 0.8f, 0.8f, 1, 1);
     window->flipBackBuffer(false, true);
   }
 
-  // ---- release: sounds and pictures before the window ----
+  // ---- release: sounds, pictures and fonts before the window ----
   delete bounce;
+  delete font;
   delete ball;
   delete window;
   return 0;

@@ -22,9 +22,21 @@
 namespace {
 
 const std::string kLib = QUARVEL_LIBDIR;  // lib/<triplet> or lib, under the prefix
-const char *const kHeaders[] = {"HidRegistry.h", "KAudio.h",       "KGraphic.h", "KGraphicGL.h",
-                                "KHid.h",        "KInput.h",       "KMiscTools.h", "KPlatformTypes.h",
-                                "KVyk.h",        "KWindow.h",      "KWindowGL.h", "QuarvelVersion.h"};
+const char *const kHeaders[] = {"HidRegistry.h", "KAudio.h",   "KFont.h",      "KGraphic.h",
+                                "KGraphicGL.h",  "KHid.h",     "KInput.h",     "KMiscTools.h",
+                                "KPlatformTypes.h", "KVyk.h",  "KWindow.h",    "KWindowGL.h",
+                                "QuarvelVersion.h"};
+// What a developer reads and copies first, beside the licence.
+const char *const kDevDocs[] = {"getting-started.md",
+                                "examples/template/CMakeLists.txt",
+                                "examples/template/main.cpp",
+                                "examples/template/screenshot.png",
+                                "examples/template/data/ball.png",
+                                "examples/template/data/bounce.wav",
+                                "html/index.html",
+                                "html/examples.html",
+                                "html/engine_by_itself.html",
+                                "html/classKFont.html"};
 
 bool run(const std::string &cmd) { return system(cmd.c_str()) == 0; }
 
@@ -37,7 +49,8 @@ std::vector<std::string> lines(const std::string &cmd) {
   return out;
 }
 
-// What the engine's install adds to the game's, relative to the prefix.
+// What the engine's install adds to the game's, relative to the prefix; of
+// the reference (share/doc/libquarvel-dev/html) the pages named in kDevDocs.
 std::vector<std::string> devFiles() {
   std::vector<std::string> files = {kLib + "/libquarvel-engine.a",
                                     kLib + "/pkgconfig/quarvel-engine.pc",
@@ -48,7 +61,22 @@ std::vector<std::string> devFiles() {
                                     "share/doc/libquarvel-dev/copyright",
                                     "share/doc/libquarvel-dev/changelog.gz"};
   for (const char *h : kHeaders) files.push_back(std::string("include/quarvel/") + h);
+  for (const char *d : kDevDocs) files.push_back(std::string("share/doc/libquarvel-dev/") + d);
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A list of files less the reference's pages that kDevDocs does not name.
+std::vector<std::string> withoutOtherReferencePages(std::vector<std::string> files, const std::string &root = "") {
+  const std::string html = root + "share/doc/libquarvel-dev/html/";
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [&](const std::string &f) {
+                               if (f.rfind(html, 0) != 0) return false;
+                               for (const char *d : kDevDocs)
+                                 if (f == root + "share/doc/libquarvel-dev/" + d) return false;
+                               return true;
+                             }),
+              files.end());
   return files;
 }
 
@@ -91,9 +119,9 @@ void runsSixtyFramesQuietly(const std::string &binary) {
 }
 
 // Starts the game, finds its window and checks what the screen shows there:
-// the clear colour, the orange ball, and the white bat under the pointer;
-// then Escape ends it with status 0. The window's picture goes to `shot`
-// when one is named.
+// the clear colour, the orange ball, the white bat under the pointer and the
+// keys in text; then Escape ends it with status 0. The window's picture goes
+// to `shot` when one is named.
 void drawsAndQuits(const std::string &binary, const std::string &shotFile = "") {
   GameProcess game;
   const char *display = getenv("DISPLAY");
@@ -123,7 +151,9 @@ void drawsAndQuits(const std::string &binary, const std::string &shotFile = "") 
         if (near(c, 255, 128, 32)) ball++;
         if (near(c, 25, 25, 76)) clear++;
       }
-    return ball > 300 && clear > 640 * 480 / 2 && near(shot.at(left + 320, top + 465), 255, 255, 255);
+    // The keys in text: the top-left pixel of their "M".
+    return ball > 300 && clear > 640 * 480 / 2 && near(shot.at(left + 320, top + 465), 255, 255, 255) &&
+           near(shot.at(left + 10, top + 440), 204, 204, 255);
   };
   // A loaded machine may take a while over the first frames.
   bool drawn = false;
@@ -169,7 +199,7 @@ TEST_F(MovedInstall, HoldsTheEngineBesideTheGameWithNoPathIntoTheTree) {
   std::vector<std::string> gameOnly = lines("cd '" + game + "' && find . ! -type d -printf '%P\\n'");
   std::vector<std::string> added;
   std::set_difference(all.begin(), all.end(), gameOnly.begin(), gameOnly.end(), std::back_inserter(added));
-  EXPECT_EQ(added, devFiles());
+  EXPECT_EQ(withoutOtherReferencePages(added), devFiles());
   EXPECT_EQ(all.size(), gameOnly.size() + added.size()) << "the game's files differ in a full install";
 
   // No text file of the install names the source or build tree, or the
@@ -191,11 +221,13 @@ TEST_F(MovedInstall, HoldsTheEngineBesideTheGameWithNoPathIntoTheTree) {
 
 TEST_F(MovedInstall, EveryHeaderCompilesOnItsOwnAndEveryFeatureLinks) {
   std::string cflags = commandOutput(pkgConfig("--cflags quarvel-engine"));
-  for (const char *h : kHeaders) {
-    std::string cmd = "printf '#include \"%s\"\\n' '" + std::string(h) + "' | c++ -std=c++17 -Wall -Werror -fsyntax-only " +
-                      cflags + " -x c++ - 2>&1";
-    EXPECT_EQ(commandOutput(cmd), "") << h;
-  }
+  // By the bare name and by the folder's.
+  for (const char *h : kHeaders)
+    for (const std::string &form : {"\"" + std::string(h) + "\"", "<quarvel/" + std::string(h) + ">"}) {
+      std::string cmd = "printf '#include %s\\n' '" + form + "' | c++ -std=c++17 -Wall -Werror -fsyntax-only " +
+                        cflags + " -x c++ - 2>&1";
+      EXPECT_EQ(commandOutput(cmd), "") << form;
+    }
   std::string check = std::string("#include \"QuarvelVersion.h\"\n#include <cstring>\n") +
                       "static_assert(QUARVEL_VERSION_MAJOR * 10000 + QUARVEL_VERSION_MINOR * 100 + QUARVEL_VERSION_PATCH > 0, \"\");\n" +
                       "int main() { return std::strcmp(QUARVEL_VERSION_STRING, \"" QUARVEL_VERSION "\") != 0; }\n";
@@ -249,6 +281,57 @@ TEST_F(MovedInstall, TheTemplateBuildsWithCMakeAndRunsAndDraws) {
   std::string said = commandOutput("cat '" + err + "'");
   EXPECT_NE(said.find("Impossible to load graphic file"), std::string::npos) << said;
   EXPECT_NE(said.find("/MyGame/Contents/Resources/data/ball.png"), std::string::npos) << said;
+}
+
+// Writes a file of the given text.
+void writeText(const std::string &path, const std::string &text) {
+  FILE *f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  fputs(text.c_str(), f);
+  fclose(f);
+}
+
+TEST_F(MovedInstall, TheCMakePackageSetsOnlyItsOwnVariablesAndHeadersComeByEitherName) {
+  // A game's project with variables of the names the engine's own build
+  // uses for its libraries. After find_package, every new plain variable
+  // is the package's own (Quarvel_*); the find modules' cache entries are
+  // theirs, as in any project that asks for OpenGL or pkg-config.
+  std::string src = root.dir + "/probe";
+  ASSERT_TRUE(run("mkdir -p '" + src + "'"));
+  writeText(src + "/CMakeLists.txt", R"(cmake_minimum_required(VERSION 3.16)
+project(probe CXX)
+set(SDL2_LIBRARIES mine)
+set(X11_FOUND mine)
+set(VORBIS_FOUND mine)
+get_cmake_property(before VARIABLES)
+find_package(Quarvel CONFIG REQUIRED)
+get_cmake_property(after VARIABLES)
+list(REMOVE_ITEM after ${before} before)
+set(foreign)
+foreach(v ${after})
+  if(NOT v MATCHES "Quarvel_" AND NOT DEFINED CACHE{${v}})
+    list(APPEND foreign ${v})
+  endif()
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/foreign.txt "${foreign}|${SDL2_LIBRARIES} ${X11_FOUND} ${VORBIS_FOUND}")
+add_executable(probe probe.cpp)
+target_link_libraries(probe PRIVATE Quarvel::engine)
+)");
+  writeText(src + "/probe.cpp", R"(#include <quarvel/KAudio.h>
+#include <quarvel/KFont.h>
+#include "KVyk.h"
+int main(int argc, char **) {
+  if (argc > 8) delete KVyk::createKGraphic();  // linked, never run
+  KAudio sound;
+  return sound.isPlaying();
+}
+)");
+  std::string build = root.dir + "/probe-build", log = root.dir + "/probe.log";
+  ASSERT_TRUE(run("'" CMAKE_COMMAND_PATH "' -S '" + src + "' -B '" + build + "' -DCMAKE_PREFIX_PATH='" + prefix +
+                  "' >'" + log + "' 2>&1 && '" CMAKE_COMMAND_PATH "' --build '" + build + "' >>'" + log + "' 2>&1"))
+      << commandOutput("cat '" + log + "'");
+  EXPECT_EQ(commandOutput("cat '" + build + "/foreign.txt'"), "|mine mine mine");
+  EXPECT_TRUE(run("'" + build + "/probe'"));
 }
 
 TEST_F(MovedInstall, AGameBuildsWithPkgConfigStaticAlone) {
@@ -310,7 +393,8 @@ TEST(DevPackage, IsMadeBesideTheGameAndBuildsAGame) {
   // The engine's install under /usr, all of it root's.
   std::vector<std::string> want;
   for (const std::string &f : devFiles()) want.push_back("./usr/" + f);
-  EXPECT_EQ(lines("dpkg-deb --fsys-tarfile '" + dev + "' | tar -t | grep -v '/$'"), want);
+  EXPECT_EQ(withoutOtherReferencePages(lines("dpkg-deb --fsys-tarfile '" + dev + "' | tar -t | grep -v '/$'"), "./usr/"),
+            want);
   EXPECT_EQ(commandOutput("dpkg-deb -c '" + dev + "' | awk '$2 != \"root/root\"'"), "");
 
   EXPECT_EQ(commandOutput("dpkg-deb -f '" + dev + "' Package Version Section Architecture"),
@@ -371,6 +455,41 @@ TEST(DevPackage, IsMadeBesideTheGameAndBuildsAGame) {
   std::string build = root.dir + "/mygame-build";
   ASSERT_NO_FATAL_FAILURE(buildTemplate(root.dir, unpacked + "/usr", build));
   runsSixtyFramesQuietly(build + "/MyGame/mygame");
+}
+
+// The engine built on its own, as a developer who wants only the package
+// builds it: no game, no tools, no tests, and GoogleTest and Google
+// Benchmark out of reach. cpack makes libquarvel-dev alone, with the
+// reference, the guide and the template, and lintian finds no error.
+TEST(DevPackage, TheEngineAloneMakesItWithoutTestTools) {
+  TempRoot root;
+  ASSERT_FALSE(root.dir.empty());
+  // Inside the build tree, so a compiler cache finds the main build's objects.
+  const std::string build = QUARVEL_BUILD_DIR "/engine-only";
+  run("rm -rf '" + build + "'");
+  const std::string log = root.dir + "/build.log";
+  const std::string cache =
+      run("command -v ccache >/dev/null")
+          ? " -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+          : "";
+  ASSERT_TRUE(run("'" CMAKE_COMMAND_PATH "' -S '" QUARVEL_SOURCE_DIR "' -B '" + build +
+                  "' -G Ninja -DQUARVEL_BUILD_GAME=OFF -DQUARVEL_BUILD_TESTS=OFF"
+                  " -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON" +
+                  cache + " >'" + log + "' 2>&1 && '" CMAKE_COMMAND_PATH "' --build '" + build + "' -j2 >>'" + log +
+                  "' 2>&1 && cd '" + root.dir + "' && '" CPACK_COMMAND_PATH "' -G DEB --config '" + build +
+                  "/CPackConfig.cmake' -B '" + root.dir + "/out' >>'" + log + "' 2>&1"))
+      << commandOutput("tail -n 30 '" + log + "'");
+  const std::string arch = commandOutput("dpkg --print-architecture");
+  EXPECT_EQ(lines("cd '" + root.dir + "/out' && ls *.deb"),
+            std::vector<std::string>{"libquarvel-dev_" QUARVEL_VERSION "_" + arch + ".deb"});
+  const std::string dev = root.dir + "/out/libquarvel-dev_" QUARVEL_VERSION "_" + arch + ".deb";
+  std::vector<std::string> want;
+  for (const std::string &f : devFiles()) want.push_back("./usr/" + f);
+  EXPECT_EQ(withoutOtherReferencePages(lines("dpkg-deb --fsys-tarfile '" + dev + "' | tar -t | grep -v '/$'"), "./usr/"),
+            want);
+  EXPECT_EQ(commandOutput("dpkg-deb -f '" + dev + "' Package Section"), "Package: libquarvel-dev\nSection: libdevel");
+  EXPECT_EQ(commandOutput("lintian '" + dev + "' 2>&1 | grep '^E:'"), "");
+  run("rm -rf '" + build + "'");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The example programs run as a user runs them: each window found on the X
 // server and watched until it shows what the example draws, a shot of it kept
-// in the build tree (examples/NAME.png in the sources is a copy of one), what
-// it printed when it started, and a clean end on Escape.
+// in the build tree (examples/NAME.png in the sources is a copy of one), the
+// keys it shows in text, what it printed when it started, and a clean end on
+// Escape.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -44,6 +45,9 @@ struct Example {
 // A colour given to the engine as floats, as the 8-bit screen holds it.
 RGB rgb(float r, float g, float b) { return {(uint8_t)(r * 255 + 0.5f), (uint8_t)(g * 255 + 0.5f), (uint8_t)(b * 255 + 0.5f)}; }
 
+// The ink of the keys each example shows in the engine's font.
+const RGB kInk{255, 255, 255};
+
 bool near(const RGB &a, const RGB &b) {
   for (int k = 0; k < 3; k++)
     if (std::abs(a[k] - b[k]) > 3) return false;
@@ -77,26 +81,30 @@ bool windowOrigin(const std::string &id, int &left, int &top) {
 const std::vector<Example> &examples() {
   static const std::vector<Example> table = {
       {"blit_gallery", QUARVEL_BLIT_GALLERY, "Blit gallery",
-       // The solid red rectangle, and the background copied as it is.
-       {{40, 400, rgb(0.9f, 0.2f, 0.3f)}, {10, 10, {}, "background2.tga", 10, 10}},
+       // The solid red rectangle, the background copied as it is, and the
+       // top-left pixel of the "E" of the key shown in text.
+       {{40, 400, rgb(0.9f, 0.2f, 0.3f)}, {10, 10, {}, "background2.tga", 10, 10}, {540, 466, kInk}},
        {}},
       {"display_modes", QUARVEL_DISPLAY_MODES, "Display modes",
-       // The clear colour below the bouncing logo, and the first brick.
-       {{630, 470, rgb(0.05f, 0.07f, 0.15f)}, {40, 447, {}, "sprites.tga", 20, 7}},
+       // The clear colour below the bouncing logo, the first brick, and the
+       // "F" that starts the keys.
+       {{630, 470, rgb(0.05f, 0.07f, 0.15f)}, {40, 447, {}, "sprites.tga", 20, 7}, {8, 420, kInk}},
        {}},
       {"gamepads", QUARVEL_GAMEPADS, "Gamepads",
-       // Slot 0's panel and the clear colour between the two panels.
-       {{100, 100, rgb(0.15f, 0.17f, 0.25f)}, {320, 200, rgb(0.05f, 0.06f, 0.1f)}},
+       // Slot 0's panel, the clear colour between the two panels, and the
+       // "R" that starts the keys.
+       {{100, 100, rgb(0.15f, 0.17f, 0.25f)}, {320, 200, rgb(0.05f, 0.06f, 0.1f)}, {40, 440, kInk}},
        {"slot 0: ", "slot 1: "}},
       {"module_music", QUARVEL_MODULE_MUSIC, "Module music",
        // The lamp green (playing), the volume bar full, and the time bar
-       // past its first second and a half.
-       {{320, 150, rgb(0.2f, 0.8f, 0.3f)}, {510, 272, rgb(0.3f, 0.5f, 0.9f)}, {160, 332, rgb(0.9f, 0.9f, 0.9f)}},
+       // past its first second and a half; the "L" that starts the keys.
+       {{320, 150, rgb(0.2f, 0.8f, 0.3f)}, {510, 272, rgb(0.3f, 0.5f, 0.9f)}, {160, 332, rgb(0.9f, 0.9f, 0.9f)},
+        {20, 440, kInk}},
        {"playing " QUARVEL_MODULE_DIR "/tune.xm in a loop\n"}},
       {"stream_music", QUARVEL_STREAM_MUSIC, "Stream music",
        // The position bar some seconds in and blue (from the file), the
-       // volume bar full.
-       {{100, 220, rgb(0.25f, 0.5f, 0.95f)}, {590, 305, rgb(0.9f, 0.75f, 0.2f)}},
+       // volume bar full; the "P" that starts the keys.
+       {{100, 220, rgb(0.25f, 0.5f, 0.95f)}, {590, 305, rgb(0.9f, 0.75f, 0.2f)}, {40, 440, kInk}},
        {"from the file " QUARVEL_MUSIC_FILE " (", "), once\n", "file 0 s\n"}},
   };
   return table;

@@ -9,6 +9,7 @@
 
 #include "AppServices.h"
 #include "KMiscTools.h"
+#include "window/FrameMark.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -102,6 +103,50 @@ TEST(GetMilliseconds, UsesTheLow32BitsOfTheMicrosecondCount) {
   uint32_t b = KMiscTools::getMilliseconds();
   EXPECT_GE(b - a, 19u);
   EXPECT_LT(b - a, 1000u);
+}
+
+TEST(GetMicroseconds, KeepsAll64BitsOfTheClock) {
+  appsvc::setClock(fakeClock);
+  for (uint64_t micros : {(5ull << 32) + 7, (1ull << 32) - 1, ~0ull}) {
+    gFakeMicros = micros;
+    EXPECT_EQ(KMiscTools::getMicroseconds(), micros);
+  }
+  appsvc::setClock(nullptr);
+}
+
+TEST(FrameTimes, RunFromEachPresent) {
+  // Before any present there is no frame to measure from.
+  EXPECT_EQ(KMiscTools::getMicrosecondsSinceFrame(), 0u);
+  EXPECT_EQ(KMiscTools::getFrameMicroseconds(), 0u);
+  framemark::framePresented();
+  EXPECT_EQ(KMiscTools::getFrameMicroseconds(), 0u);
+  usleep(20000);
+  const uint64_t since = KMiscTools::getMicrosecondsSinceFrame();
+  EXPECT_GE(since, 19000u);
+  EXPECT_LT(since, 1000000u);
+  framemark::framePresented();
+  const uint64_t frame = KMiscTools::getFrameMicroseconds();
+  EXPECT_GE(frame, since);
+  EXPECT_LT(frame, 1000000u);
+  EXPECT_LT(KMiscTools::getMicrosecondsSinceFrame(), frame);
+}
+
+TEST(GameName, TitlesWhatTheEngineWritesToStandardError) {
+  // No sink and no display: the message goes to standard error under the
+  // game's name, and back under the engine's once the name is cleared.
+  const char *display = getenv("DISPLAY");
+  std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  const struct {
+    const char *name, *prefix;
+  } cases[] = {{"Brick Lab", "Brick Lab: "}, {"", "Quarvel: "}, {nullptr, "Quarvel: "}};
+  for (const auto &c : cases) {
+    KMiscTools::setGameName(c.name);
+    testing::internal::CaptureStderr();
+    KMiscTools::messageBox("first", "second");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.prefix) + "first second\n");
+  }
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 TEST(MessageBox, PassesBothTextsWithNullShownAsEmpty) {

@@ -95,19 +95,19 @@ TEST_F(ExportTest, EachFormatDecodesToTheFrameUprightInTrueColours) {
   }
 }
 
-TEST_F(ExportTest, CodesWithoutAnExporterLeaveAnEmptyFileAndSayNothing) {
+TEST_F(ExportTest, CodesWithoutAnExporterLeaveAnEmptyFileSayNothingAndAnswerFalse) {
   for (long code : {9L, 4L, -1L}) {
     std::string path = fresh("nothing.out");
     ASSERT_TRUE(writeFileAt(path, {1, 2, 3}));
     CapturedMessages::list().clear();
-    EXPECT_TRUE(pic.saveBackBuffer(path.c_str(), code, 0, 0)) << code;
+    EXPECT_FALSE(pic.saveBackBuffer(path.c_str(), code, 0, 0)) << code;
     EXPECT_TRUE(exists(path)) << code;
     EXPECT_TRUE(readFile(path).empty()) << code;
     EXPECT_TRUE(CapturedMessages::list().empty()) << code;
   }
 }
 
-TEST_F(ExportTest, FailedExportsSayWhatWentWrongAndStillAnswerTrue) {
+TEST_F(ExportTest, FailedExportsSayWhatWentWrongAndAnswerFalse) {
   const std::string missing = fresh("no-such-folder/frame.png");
   const struct {
     std::string path;
@@ -123,7 +123,7 @@ TEST_F(ExportTest, FailedExportsSayWhatWentWrongAndStillAnswerTrue) {
   };
   for (const auto &c : cases) {
     CapturedMessages::list().clear();
-    EXPECT_TRUE(pic.saveBackBuffer(c.path.c_str(), 3, 0, 0)) << c.path;
+    EXPECT_FALSE(pic.saveBackBuffer(c.path.c_str(), 3, 0, 0)) << c.path;
     EXPECT_EQ(CapturedMessages::list(), c.messages) << c.path;
   }
   EXPECT_FALSE(exists(missing));
@@ -142,7 +142,7 @@ TEST_F(ExportTest, SizesAreTakenAsAskedUnlessTheyWouldReadPastTheFrame) {
     SCOPED_TRACE(std::to_string(c.w) + " by " + std::to_string(c.h));
     std::string path = fresh("sized.png");
     CapturedMessages::list().clear();
-    EXPECT_TRUE(pic.saveBackBuffer(path.c_str(), 3, c.w, c.h));
+    EXPECT_EQ(pic.saveBackBuffer(path.c_str(), 3, c.w, c.h), c.fileW != 0);
     if (c.fileW == 0) {
       EXPECT_FALSE(exists(path));  // a bitmap that tall cannot be made
       EXPECT_TRUE(CapturedMessages::list().empty());
@@ -169,7 +169,7 @@ TEST_F(ExportTest, PixelArraysTurnIntoUprightFilesAndBadArgumentsWriteNothing) {
   uint32_t pixels[4];
   memcpy(pixels, bytes, sizeof bytes);
   std::string path = fresh("array.png");
-  pic.savePicFile(path.c_str(), pixels, 2, 2, 3);
+  EXPECT_TRUE(pic.savePicFile(path.c_str(), pixels, 2, 2, 3));
   Decoded d = decode(readFile(path));
   ASSERT_EQ(d.w, 2);
   ASSERT_EQ(d.h, 2);
@@ -186,7 +186,7 @@ TEST_F(ExportTest, PixelArraysTurnIntoUprightFilesAndBadArgumentsWriteNothing) {
   for (const auto &c : refused) {
     std::string target = fresh("refused.png");
     CapturedMessages::list().clear();
-    pic.savePicFile(c.path ? target.c_str() : nullptr, c.pixels ? pixels : nullptr, c.w, c.h, 3);
+    EXPECT_FALSE(pic.savePicFile(c.path ? target.c_str() : nullptr, c.pixels ? pixels : nullptr, c.w, c.h, 3));
     EXPECT_FALSE(exists(target)) << c.path << c.pixels << " " << c.w << "x" << c.h;
     EXPECT_TRUE(CapturedMessages::list().empty());
   }

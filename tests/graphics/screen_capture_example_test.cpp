@@ -104,6 +104,8 @@ TEST(ScreenCaptureExample, ShowsTheGrabBesideTheSceneAndSavesFourFilesThatImageM
   ScreenShot shot;
   bool shown = shot.grabUntil([&](const ScreenShot &s) {
     if (s.at(left + 490, top + 168) != yellow || s.at(left + 562, top + 240) == yellow) return false;
+    // The keys in text beside it: the top of the "G" that starts them.
+    if (s.at(left + 493, top + 20) != RGB{255, 255, 255}) return false;
     // The live scene: the small ball can hide one of these, never two.
     int seen = 0;
     for (auto p : {std::array<int, 2>{10, 10}, {400, 30}, {200, 400}})

@@ -14,6 +14,7 @@
 
 #include "KAudio.h"
 #include "KMiscTools.h"
+#include "KVyk.h"
 #include "sound/SoundFixtures.h"
 
 namespace {
@@ -77,6 +78,27 @@ TEST(MessageBox, ShowsInThisProcessAndTheSoundGoesOn) {
   EXPECT_FALSE(sound.isPlaying());
   EXPECT_EQ(system("xdotool search --name '^Quarvel$' >/dev/null"), 256) << "the dialog is still there";
   unlink(path.c_str());
+}
+
+TEST(MessageBox, AGameNamesTheDialogAndItsUntitledWindow) {
+  KMiscTools::setGameName("Brick Lab");
+  std::atomic<bool> named{false};
+  std::thread player([&] {
+    if (system("timeout 10 xdotool search --sync --name '^Brick Lab$' >/dev/null") != 0) return;
+    named = true;
+    for (int i = 0; i < 50 && system("xdotool search --name '^Brick Lab$' >/dev/null") == 0; i++)
+      system("xdotool key Return sleep 0.1");
+  });
+  KMiscTools::messageBox("Something went wrong", "");
+  player.join();
+  EXPECT_TRUE(named) << "no dialog titled with the game's name";
+
+  KWindow *window = KVyk::createKWindow(K_OPENGL, false);
+  ASSERT_TRUE(window->createGameWindow(64, 64, 32, true, ""));
+  window->flipBackBuffer(false, true);
+  EXPECT_EQ(system("timeout 10 xdotool search --sync --name '^Brick Lab$' >/dev/null"), 0);
+  delete window;
+  KMiscTools::setGameName(nullptr);
 }
 
 TEST(MessageBox, AQuitSignalClosesItAndEndsTheProgram) {
