@@ -125,8 +125,11 @@ bool crtcGammaWrite(const float red[256], const float green[256], const float bl
 
 // ---- the display's guardian (x11/WsDisplayGuard.cpp) ----
 // Before the first change of modes or tables: starts the guardian that puts
-// them back should the game die. Does nothing once guarding.
+// them back should the game die. Once guarding, only keepDisplayGuarded.
 void guardDisplay();
+// A guardian that died is replaced (on every frame shown: a check without
+// waiting); where none can run, the player is told once.
+void keepDisplayGuarded();
 // Before the video side comes up: puts back what a game that died with its
 // guardian left recorded.
 void recoverDisplay();
