@@ -90,6 +90,7 @@ TEST(CommandLine, AnswersOrRefusesWithoutOpeningTheDisplay) {
       {"--fullscreen", 2, "", "quarvel: unknown option '--fullscreen' (try quarvel --help)\n"},
       {"-w", 2, "", "quarvel: unknown option '-w' (try quarvel --help)\n"},
       {"--help --bogus", 0, nullptr, ""},
+      {"-h", 0, nullptr, ""},
       {"--windowed level2", 2, "", "quarvel: unexpected argument 'level2' (try quarvel --help)\n"},
   };
   for (const Case &c : cases) {
@@ -105,7 +106,7 @@ TEST(CommandLine, AnswersOrRefusesWithoutOpeningTheDisplay) {
       EXPECT_EQ(text, c.out);
     } else {
       // The usage names every option and the manual page.
-      for (const char *word : {"Usage: quarvel", "--windowed", "--help", "--version", "quarvel(6)"})
+      for (const char *word : {"Usage: quarvel", "--windowed", "-h, --help", "--version", "--no-web-page", "quarvel(6)"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " missing from:\n" << text;
     }
   }
