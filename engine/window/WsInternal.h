@@ -117,6 +117,25 @@ void presentCovering(Context *c);
 // server; false where the desktop is not X11.
 bool x11Pointer(int *x, int *y, bool *primaryDown);
 
+// ---- while the video side comes up (WsSessionBus.cpp) ----
+// Where no session bus runs, none is started for the game while one lives.
+class NoSessionBusAutolaunch {
+ public:
+  NoSessionBusAutolaunch();
+  ~NoSessionBusAutolaunch();
+  NoSessionBusAutolaunch(const NoSessionBusAutolaunch &) = delete;
+  NoSessionBusAutolaunch &operator=(const NoSessionBusAutolaunch &) = delete;
+
+ private:
+  bool _set;
+};
+
+// ---- before opening an X display (x11/WsDisplayProbe.cpp) ----
+// False only when the display named takes the connection but does not
+// answer within the limit; refused, unknown or unnamed displays are left
+// to the library to report.
+bool x11DisplayAnswers(const char *name, int limitMs);
+
 // ---- gamma (x11/WsGammaCrtc.cpp) ----
 // The CRTC tables of the X screen, each scaled to 256 levels for reading.
 // False where there are none (not X11, no RandR 1.2, no gamma size).
