@@ -192,9 +192,7 @@ void startGuardian(Display *d) {
   sayUnguarded();
   if (gOwnRecord.empty()) {
     std::string record = displayRecordPath(DisplayString(d));
-    DisplayRecord other;
-    bool otherHolds = readDisplayRecord(record, &other) && !(other.game == gFound.game) && processAlive(other.game);
-    if (!otherHolds && writeDisplayRecord(record, gFound)) gOwnRecord = record;
+    if (!anotherGameHolds(record, gFound.game) && writeDisplayRecord(record, gFound)) gOwnRecord = record;
   }
 }
 
@@ -214,8 +212,7 @@ void guardDisplay() {
   // tables: the desktop's own are in that game's record.
   DisplayRecord other;
   std::string record = displayRecordPath(DisplayString(d));
-  if (readDisplayRecord(record, &other) && !(other.game == gFound.game) && processAlive(other.game) &&
-      recordFitsServer(d, other))
+  if (anotherGameHolds(record, gFound.game, &other) && recordFitsServer(d, other))
     gFound.state = other.state;
   else if (!captureDisplayState(d, &gFound.state))
     return;

@@ -89,9 +89,7 @@ int runGuardian() {
   // state, adopted from it); a record left by our own game's previous
   // guardian is taken over.
   std::string record = displayRecordPath(DisplayString(d));
-  DisplayRecord other;
-  bool otherHolds = readDisplayRecord(record, &other) && !(other.game == found.game) && processAlive(other.game);
-  if (!otherHolds && writeDisplayRecord(record, found))
+  if (!anotherGameHolds(record, found.game) && writeDisplayRecord(record, found))
     snprintf(gGuardianRecord, sizeof gGuardianRecord, "%s", record.c_str());
   int status = 1;
   if (write(kAnswerFd, &kReady, 1) == 1) {

@@ -138,4 +138,11 @@ bool readDisplayRecord(const std::string &path, DisplayRecord *record) {
   return ok;
 }
 
+bool anotherGameHolds(const std::string &path, const ProcessId &game, DisplayRecord *record) {
+  DisplayRecord r;
+  if (!readDisplayRecord(path, &r) || r.game == game || !processAlive(r.game)) return false;
+  if (record) *record = r;
+  return true;
+}
+
 }  // namespace ws

@@ -41,6 +41,9 @@ std::string displayRecordPath(const char *displayName);
 bool writeDisplayRecord(const std::string &path, const DisplayRecord &record);
 // False for a record that is damaged, not ours, or readable by others.
 bool readDisplayRecord(const std::string &path, DisplayRecord *record);
+// Whether the record at `path` is another live game's (not `game`'s); that
+// record, when so.
+bool anotherGameHolds(const std::string &path, const ProcessId &game, DisplayRecord *record = nullptr);
 // The same text over a stream (the pipe to the guardian).
 bool printDisplayRecord(FILE *out, const DisplayRecord &record);
 bool scanDisplayRecord(FILE *in, DisplayRecord *record);
