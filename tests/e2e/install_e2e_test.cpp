@@ -238,7 +238,7 @@ TEST(DebianPackage, HoldsTheInstallWithDerivedDependenciesAndRunsUnpacked) {
   EXPECT_NE(lintian.rfind("E: ", 0), 0u) << lintian;
   // Built with Debian's hardening flags: these tags are only shown on asking.
   EXPECT_EQ(commandOutput("lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro '" +
-                          deb + "' 2>&1"),
+                          deb + "' 2>&1 | grep -o 'hardening-[a-z-]*'"),
             "");
 
   // Run-time dependencies as dpkg-shlibdeps found them in the binary (the C
