@@ -62,10 +62,11 @@ struct Victim {
     close(p[1]);
     out = p[0];
   }
-  // Waits up to ten seconds for the line.
+  // Waits up to thirty seconds for the line: a clean end fades the display
+  // out first, which takes seconds under AddressSanitizer on a busy machine.
   bool said(const std::string &line) {
     std::string got;
-    auto end = Clock::now() + std::chrono::seconds(10);
+    auto end = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < end) {
       struct pollfd w = {out, POLLIN, 0};
       if (poll(&w, 1, 100) <= 0) continue;

@@ -235,12 +235,17 @@ void displayRestored() {
   gGuarding = false;
   // As a guardian would: the library's own restore of the mode leaves a
   // screen larger than its mode (a panning desktop) at the mode's size.
-  if (Display *d = x11Display()) applyDisplayState(d, gFound.state);
+  Display *d = x11Display();
+  if (d) applyDisplayState(d, gFound.state);
   if (gCommand >= 0 && write(gCommand, &kGoodbye, 1) != 1)
     fprintf(stderr, "The display's guardian had ended before the game.\n");
   // It only removes its record and ends.
   letGuardianGo(1000);
-  if (!gOwnRecord.empty()) unlink(gOwnRecord.c_str());
+  // A record still naming this game is left by a guardian killed before it
+  // could remove it, or is the game's own: the display is back, so it goes.
+  std::string record = d ? displayRecordPath(DisplayString(d)) : gOwnRecord;
+  DisplayRecord left;
+  if (readDisplayRecord(record, &left) && left.game == gFound.game) unlink(record.c_str());
   gOwnRecord.clear();
 }
 
