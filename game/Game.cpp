@@ -98,5 +98,3 @@ void releaseGame() {
   if (gameWindow) delete gameWindow;
   gameWindow = nullptr;
 }
-
-bool publisherPageDue() { return prefs.runCount > 8; }

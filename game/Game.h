@@ -38,8 +38,13 @@ bool openGame(uint32_t (*seedSource)(), bool windowed = false);
 void gameFrame();
 // Releases the sounds, the pictures and the window, in that order.
 void releaseGame();
-// True when the exit just saved is the ninth or a later one.
+// ---- the publisher's page at exit (PublisherPage.cpp) ----------------------
+// True when the exit just saved is the ninth or a later one, unless the
+// player turned the page off.
 bool publisherPageDue();
+// Remembers the player's choice in the player's data folder; false (errno
+// set) when it cannot be kept.
+bool setPublisherPageWanted(bool wanted);
 
 // ---- brick wall (Wall.cpp) ---------------------------------------------------
 struct Brick {

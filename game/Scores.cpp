@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "Game.h"
 #include "KMiscTools.h"
@@ -64,10 +65,11 @@ static void holdRunCount() {
 
 // Opens the file for reading only when it is a regular file. Anything else
 // in its place (a FIFO would block the start until someone writes to it, a
-// device could be anything) is passed over like a missing file.
+// device could be anything, a link is the player's) is passed over like a
+// missing file.
 static FILE *openRegularFile(const std::string &path) {
   if (path.empty()) return nullptr;
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
   FILE *f = nullptr;
@@ -104,24 +106,53 @@ static void sayNotSaved(const std::string &path, const char *why) {
     fprintf(stderr, "Quarvel: the best score cannot be saved in %s: %s.\n", path.c_str(), why);
 }
 
-// Writes the 8 bytes into a new file beside `path` and renames it over the
-// file, so a full disk or a crash halfway never costs the stored best score.
-// The new file is made fresh under a name nobody can foresee (mkstemp makes
-// it with O_EXCL), so a link planted beside the file is never followed and
-// never truncates what it points at. On failure errno says why.
-static bool replaceFile(const std::string &path, const uint8_t *bytes, size_t size) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(&temp[0]);
+// A new file beside `path` under a name nobody can foresee, made with
+// O_EXCL so that a link planted there is never followed. Its permissions
+// are those of any file the player makes: the umask applies as the file is
+// made, without touching the process's own.
+static int createUnique(const std::string &path, std::string *name) {
+  for (unsigned attempt = 0; attempt < 100; attempt++) {
+    char suffix[40];
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    snprintf(suffix, sizeof suffix, ".%ld.%lx", (long)getpid(), (unsigned long)t.tv_nsec ^ (attempt * 2654435761u));
+    *name = path + suffix;
+    int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The folder holds the rename only once it is on the disk too.
+static bool syncFolderOf(const std::string &path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  // mkstemp makes the file private; the best score is as readable as any
-  // file the player makes.
-  mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 && write(fd, bytes, size) == (ssize_t)size;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+// Writes the 8 bytes into a new file beside `path`, puts them on the disk,
+// and renames the file over the old one: a full disk or a crash at any
+// moment leaves either the old best score or the new one. On failure errno
+// says why.
+static bool replaceFile(const std::string &path, const uint8_t *bytes, size_t size) {
+  std::string temp;
+  int fd = createUnique(path, &temp);
+  if (fd < 0) return false;
+  bool ok = write(fd, bytes, size) == (ssize_t)size;
   int why = ok ? 0 : (errno ? errno : ENOSPC);  // a short write sets no errno
+  if (ok && fsync(fd) != 0) ok = false, why = errno;
   if (close(fd) != 0 && ok) ok = false, why = errno;
   if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false, why = errno;
-  if (ok) return true;
+  if (ok) {
+    // The new score is in place either way; a folder that cannot be
+    // synced (some file systems refuse) costs nothing more.
+    syncFolderOf(path);
+    return true;
+  }
   unlink(temp.c_str());
   errno = why;
   return false;
@@ -140,10 +171,10 @@ void saveScores() {
     sayNotSaved(path, strerror(errno));
     return;
   }
-  // Something other than a file in its place is the player's, not ours to
-  // replace.
+  // Something other than a file in its place, a link too, is the player's,
+  // not ours to replace.
   struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     sayNotSaved(path, "something other than a file is in its place");
     return;
   }

@@ -1,4 +1,5 @@
-// Which of SDL's audio drivers to try, where the machine has no sound card.
+// Which of SDL's audio drivers to try, where the machine has no sound card
+// or no sound server runs.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -34,27 +35,53 @@ bool alsaHasSomewhereToPlay() {
          (!user.empty() && access(user.c_str(), F_OK) == 0);
 }
 
+// A socket of that name in the user's runtime folder.
+bool runtimeSocket(const char *name) {
+  const char *dir = getenv("XDG_RUNTIME_DIR");
+  return dir && dir[0] == '/' && access((std::string(dir) + "/" + name).c_str(), F_OK) == 0;
+}
+
+bool named(const char *variable) {
+  const char *v = getenv(variable);
+  return v && v[0];
+}
+
+// A PipeWire or PulseAudio server to talk to: named in the environment, or
+// listening where its clients look by default. Without one, PipeWire's
+// client library writes two lines about its configuration on every start
+// before SDL moves on.
+bool pipewireServer() {
+  if (named("PIPEWIRE_REMOTE")) return true;
+  const char *dir = getenv("PIPEWIRE_RUNTIME_DIR");
+  if (dir && dir[0] == '/' && access((std::string(dir) + "/pipewire-0").c_str(), F_OK) == 0) return true;
+  return runtimeSocket("pipewire-0");
+}
+bool pulseServer() { return named("PULSE_SERVER") || runtimeSocket("pulse/native"); }
+
 } // namespace
 
 // SDL tries ALSA after the sound servers, and with no card alsa-lib writes
 // eight lines of errors to the terminal before SDL moves on; sndio, which
 // plays through ALSA unless AUDIODEVICE names a server, writes two more.
-// Where ALSA has nothing to play on, SDL's own order is kept without them;
-// when every other driver fails too, the device falls back to SDL's dummy
-// driver as before.
+// Where ALSA has nothing to play on, and for each sound server that does
+// not run, SDL's own order is kept without those drivers; when nothing is
+// left, or every other driver fails too, the device falls back to SDL's
+// dummy driver as before.
 // A driver named in SDL_AUDIODRIVER outranks this hint.
 void leaveOutAlsaWithoutACard() {
-  if (alsaHasSomewhereToPlay()) return;
-  const char *sndioServer = getenv("AUDIODEVICE");
-  bool keepSndio = sndioServer && sndioServer[0];
+  bool alsa = alsaHasSomewhereToPlay(), pipewire = pipewireServer(), pulse = pulseServer();
+  if (alsa && pipewire && pulse) return;
+  bool sndio = alsa || named("AUDIODEVICE");
   std::string order;
   for (int i = 0; i < SDL_GetNumAudioDrivers(); i++) {
     std::string name = SDL_GetAudioDriver(i);
     // dummy and disk are never picked unasked; the fallback names dummy.
-    if (name == "alsa" || (name == "sndio" && !keepSndio) || name == "dummy" || name == "disk") continue;
+    if ((name == "alsa" && !alsa) || (name == "sndio" && !sndio) || (name == "pipewire" && !pipewire) ||
+        (name == "pulseaudio" && !pulse) || name == "dummy" || name == "disk")
+      continue;
     order += (order.empty() ? "" : ",") + name;
   }
-  if (!order.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, order.c_str());
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, order.empty() ? "dummy" : order.c_str());
 }
 
 } // namespace snd

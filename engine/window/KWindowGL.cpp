@@ -67,7 +67,9 @@ KWindowGL::~KWindowGL() {
   }
   _currentContext = nullptr;
 
-  ws::writeGammaTables(_savedRed, _savedGreen, _savedBlue);
+  // Tables the game never changed stay as the desktop has them now: a
+  // night-light tool may have changed them since the start.
+  if (ws::gammaTablesChanged()) ws::writeGammaTables(_savedRed, _savedGreen, _savedBlue);
   // Modes and tables are back: whatever would restore them on a crash can go.
   ws::displayRestored();
   KInput::showPointer();

@@ -39,6 +39,9 @@ bool setDisplayDepth(int bits);
 // and answers false.
 bool readGammaTables(float red[256], float green[256], float blue[256]);
 bool writeGammaTables(const float red[256], const float green[256], const float blue[256]);
+// Whether the tables last written differ from those last read: only then
+// is there anything of ours to put back.
+bool gammaTablesChanged();
 // The display's modes and tables are back as they were found: the process
 // that would have put them back should the game die is told goodbye.
 void displayRestored();

@@ -180,6 +180,7 @@ int swapInterval(Context *context) { return context ? context->swapInterval : 0;
 void swapBuffers(Context *context) {
   if (!context) return;
   keepPresentedFrame(context);
+  keepDisplayGuarded();
   const FullScreen &full = fullScreenState();
   if (full.owner == context && full.covering && gCurrent == context)
     presentCovering(context);

@@ -76,4 +76,6 @@ bool writeGammaTables(const float red[256], const float green[256], const float 
   return ok;
 }
 
+bool gammaTablesChanged() { return gChanged; }
+
 }  // namespace ws

@@ -120,6 +120,25 @@ bool x11Pointer(int *x, int *y, bool *primaryDown);
 // taken), at most timeoutMs. False, at once, where there is no X server.
 bool x11WaitForInput(int timeoutMs);
 
+// ---- while the video side comes up (WsSessionBus.cpp) ----
+// Where no session bus runs, none is started for the game while one lives.
+class NoSessionBusAutolaunch {
+ public:
+  NoSessionBusAutolaunch();
+  ~NoSessionBusAutolaunch();
+  NoSessionBusAutolaunch(const NoSessionBusAutolaunch &) = delete;
+  NoSessionBusAutolaunch &operator=(const NoSessionBusAutolaunch &) = delete;
+
+ private:
+  bool _set;
+};
+
+// ---- before opening an X display (x11/WsDisplayProbe.cpp) ----
+// False only when the display named takes the connection but does not
+// answer within the limit; refused, unknown or unnamed displays are left
+// to the library to report.
+bool x11DisplayAnswers(const char *name, int limitMs);
+
 // ---- gamma (x11/WsGammaCrtc.cpp) ----
 // The CRTC tables of the X screen, each scaled to 256 levels for reading.
 // False where there are none (not X11, no RandR 1.2, no gamma size).
@@ -128,8 +147,11 @@ bool crtcGammaWrite(const float red[256], const float green[256], const float bl
 
 // ---- the display's guardian (x11/WsDisplayGuard.cpp) ----
 // Before the first change of modes or tables: starts the guardian that puts
-// them back should the game die. Does nothing once guarding.
+// them back should the game die. Once guarding, only keepDisplayGuarded.
 void guardDisplay();
+// A guardian that died is replaced (on every frame shown: a check without
+// waiting); where none can run, the player is told once.
+void keepDisplayGuarded();
 // Before the video side comes up: puts back what a game that died with its
 // guardian left recorded.
 void recoverDisplay();

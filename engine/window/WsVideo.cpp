@@ -49,8 +49,15 @@ bool videoAvailable() {
   const char *wayland = getenv("WAYLAND_DISPLAY");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && wayland[0] ? "wayland,x11" : "x11");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // An X display that never answers fails as one that refuses, after a
+  // moment instead of never.
+  if (!named(wayland) && !named(getenv("SDL_VIDEODRIVER")) && !x11DisplayAnswers(getenv("DISPLAY"), 3000)) {
+    sayNoDesktop();
+    return false;
+  }
   // Modes and tables a game that died left behind are not the desktop's own.
   recoverDisplay();
+  NoSessionBusAutolaunch noBusHelper;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     sayNoDesktop();
     return false;

@@ -277,8 +277,13 @@ TEST(GameExit, AStrangeScoreFileNeitherHoldsTheStartNorLosesAnotherFile) {
   }
 }
 
-TEST(GameExit, EscapeOnTheTitleCountsRunsAndOpensThePageFromTheNinth) {
+// From the ninth exit on the page opens, until the player turns it off:
+// then no later exit opens it.
+TEST(GameExit, EscapeOnTheTitleCountsRunsAndOpensThePageFromTheNinthUntilTurnedOff) {
   PackageCopy package(QUARVEL_PACKAGE);
+  // The player's choice is kept in the player's data folder.
+  const std::string dataHome = package.temp() + "/data";
+  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
   // A stand-in browser opener that only writes down what it was asked.
   std::string bin = package.temp() + "/bin", opened = package.temp() + "/opened.txt";
   ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
@@ -290,7 +295,7 @@ TEST(GameExit, EscapeOnTheTitleCountsRunsAndOpensThePageFromTheNinth) {
   std::string oldPath = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
   setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
 
-  for (int runNumber = 1; runNumber <= 9; runNumber++) {
+  auto run = [&](int runNumber) {
     SCOPED_TRACE("run " + std::to_string(runNumber));
     GameProcess game;
     ASSERT_TRUE(game.start(package.path("quarvel").c_str(), "/tmp"));
@@ -304,15 +309,25 @@ TEST(GameExit, EscapeOnTheTitleCountsRunsAndOpensThePageFromTheNinth) {
     if (runNumber < 9) {
       EXPECT_EQ(access(opened.c_str(), F_OK), -1) << "page opened early";
     }
-  }
+  };
+  for (int runNumber = 1; runNumber <= 9; runNumber++) run(runNumber);
   // The opener runs beside the game's exit: give it time.
-  std::string asked;
-  for (int i = 0; i < 100 && asked.empty(); i++, usleep(100000)) {
+  auto asked = [&] {
     std::ifstream in(opened);
-    std::getline(in, asked, '\0');
-  }
+    std::string text;
+    std::getline(in, text, '\0');
+    return text;
+  };
+  for (int i = 0; i < 100 && asked().empty(); i++) usleep(100000);
+  EXPECT_EQ(asked(), "https://www.example.com/quarvel\n");
+  EXPECT_EQ(commandOutput("'" + package.path("quarvel") + "' --no-web-page; echo status=$?"),
+            "quarvel: the web page will no longer open at exit.\nstatus=0");
+  EXPECT_EQ(access((dataHome + "/quarvel/no-web-page").c_str(), F_OK), 0);
+  run(10);
+  sleep(1);  // where an opener would have written by now
+  EXPECT_EQ(asked(), "https://www.example.com/quarvel\n") << "opened again after the player turned it off";
   setenv("PATH", oldPath.c_str(), 1);
-  EXPECT_EQ(asked, "https://www.example.com/quarvel\n");
+  unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -236,6 +236,10 @@ TEST(DebianPackage, HoldsTheInstallWithDerivedDependenciesAndRunsUnpacked) {
   EXPECT_NE(lintian.find("status=0"), std::string::npos) << lintian;
   EXPECT_EQ(lintian.find("\nE: "), std::string::npos) << lintian;
   EXPECT_NE(lintian.rfind("E: ", 0), 0u) << lintian;
+  // Built with Debian's hardening flags: these tags are only shown on asking.
+  EXPECT_EQ(commandOutput("lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro '" +
+                          deb + "' 2>&1 | grep -o 'hardening-[a-z-]*'"),
+            "");
 
   // Run-time dependencies as dpkg-shlibdeps found them in the binary (the C
   // library with its version is never written by hand), and the GL library

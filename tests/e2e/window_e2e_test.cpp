@@ -1,10 +1,14 @@
 // The packaged game under the test X server: it opens its display from any
 // current directory and ends cleanly on every way a player asks it to.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -52,24 +56,58 @@ TEST(GameWindow, EndsOnTheCloseButtonAndOnATerminationSignal) {
   }
 }
 
+// An X display that takes connections and never answers them, as a stopped
+// server does.
+struct SilentDisplay {
+  int fd = -1, number = 0;
+  std::string path;
+  SilentDisplay() {
+    for (number = 390; number < 400; number++) {
+      path = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (access(path.c_str(), F_OK) == 0) continue;
+      fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un a = {};
+      a.sun_family = AF_UNIX;
+      snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+      if (bind(fd, (sockaddr *)&a, sizeof a) == 0 && listen(fd, 16) == 0) return;
+      close(fd);
+      fd = -1;
+    }
+  }
+  ~SilentDisplay() {
+    if (fd >= 0) {
+      close(fd);
+      unlink(path.c_str());
+    }
+  }
+};
+
 // Without a desktop the player learns that in one line naming what is
-// missing, and nothing about OpenGL or a window, which are not at fault.
+// missing, and nothing about OpenGL or a window, which are not at fault; a
+// display that never answers is one that cannot be opened, said within
+// moments.
 TEST(GameWindow, WithoutADisplaySaysSoInOneLineAndFails) {
   PackageCopy package(QUARVEL_PACKAGE);
+  SilentDisplay silent;
+  ASSERT_GE(silent.fd, 0) << "no free display number for a silent server";
+  const std::string silentName = "DISPLAY=:" + std::to_string(silent.number);
   const std::string none = "none is named: DISPLAY and WAYLAND_DISPLAY are empty";
   const std::string dead = "the X display \":249\" named by DISPLAY cannot be opened";
+  const std::string mute = "the X display \":" + std::to_string(silent.number) + "\" named by DISPLAY cannot be opened";
   struct Case {
-    const char *environment, *options;
+    std::string environment;
+    const char *options;
     std::string named;
   } cases[] = {
       {"env -u DISPLAY -u WAYLAND_DISPLAY", "", none},
       {"env -u WAYLAND_DISPLAY DISPLAY=", "--windowed", none},
       {"env -u WAYLAND_DISPLAY DISPLAY=:249", "", dead},
       {"env -u WAYLAND_DISPLAY DISPLAY=:249", "--windowed", dead},
+      {"env -u WAYLAND_DISPLAY " + silentName, "--windowed", mute},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(std::string(c.environment) + " " + c.options);
-    std::string out = commandOutput(std::string("cd /tmp && ") + c.environment + " SDL_AUDIODRIVER=dummy '" +
+    SCOPED_TRACE(c.environment + " " + c.options);
+    std::string out = commandOutput("cd /tmp && timeout 20 " + c.environment + " SDL_AUDIODRIVER=dummy '" +
                                     package.path("quarvel") + "' " + c.options + " 2>&1; echo \"status=$?\"");
     EXPECT_EQ(out, "Quarvel: a graphical desktop is needed, and " + c.named + ".\nstatus=1");
   }
@@ -90,6 +128,7 @@ TEST(CommandLine, AnswersOrRefusesWithoutOpeningTheDisplay) {
       {"--fullscreen", 2, "", "quarvel: unknown option '--fullscreen' (try quarvel --help)\n"},
       {"-w", 2, "", "quarvel: unknown option '-w' (try quarvel --help)\n"},
       {"--help --bogus", 0, nullptr, ""},
+      {"-h", 0, nullptr, ""},
       {"--windowed level2", 2, "", "quarvel: unexpected argument 'level2' (try quarvel --help)\n"},
   };
   for (const Case &c : cases) {
@@ -105,7 +144,7 @@ TEST(CommandLine, AnswersOrRefusesWithoutOpeningTheDisplay) {
       EXPECT_EQ(text, c.out);
     } else {
       // The usage names every option and the manual page.
-      for (const char *word : {"Usage: quarvel", "--windowed", "--help", "--version", "quarvel(6)"})
+      for (const char *word : {"Usage: quarvel", "--windowed", "-h, --help", "--version", "--no-web-page", "quarvel(6)"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " missing from:\n" << text;
     }
   }
@@ -161,6 +200,34 @@ TEST(GameWindow, WithoutASoundCardNothingIsSaidAboutSound) {
   EXPECT_EQ(WEXITSTATUS(game.status), 0);
   std::vector<uint8_t> err = readFile(game.errorFile);
   EXPECT_EQ(std::string(err.begin(), err.end()), "");
+}
+
+// Without a session bus, the start leaves nothing behind: the bus library's
+// launcher (dbus-launch, from dbus-x11) and the bus daemon it would start
+// for the game are not running after the game ends. They carry the game's
+// environment, a tag in it included.
+TEST(GameWindow, WithoutASessionBusNoHelperOutlivesTheGame) {
+  if (system("command -v dbus-launch >/dev/null") != 0) GTEST_SKIP() << "dbus-launch (dbus-x11) is not installed";
+  PackageCopy package(QUARVEL_PACKAGE);
+  const std::string runtime = package.temp() + "/runtime";  // no bus socket in it
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  const std::string tag = "QUARVEL_HELPER_TAG=" + std::to_string(getpid()) + "-" + std::to_string(time(nullptr));
+  std::vector<std::string> env;
+  for (char **e = environ; *e; e++)
+    if (strncmp(*e, "DBUS_SESSION_BUS_ADDRESS=", 25) != 0 && strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+      env.push_back(*e);
+  env.push_back("XDG_RUNTIME_DIR=" + runtime);
+  env.push_back(tag);
+  GameProcess game;
+  ASSERT_TRUE(game.start({package.path("quarvel"), "--windowed"}, env, "/"));
+  std::string id = findWindow("Quarvel");
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(quitWithEscape(game, id));
+  EXPECT_TRUE(WIFEXITED(game.status) && WEXITSTATUS(game.status) == 0);
+  usleep(300000);
+  std::string left = commandOutput("grep -lzx '" + tag + "' /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | tr '\\n' ' '");
+  EXPECT_EQ(left, "") << "still running: " << commandOutput("ps -o pid,args -p '" + left + "' 2>&1");
+  if (!left.empty()) (void)!system(("kill " + left).c_str());
 }
 
 }  // namespace

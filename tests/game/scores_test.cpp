@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,20 @@
 #include "GameFixture.h"
 #include "KMiscTools.h"
 #include "support/Files.h"
+
+// What the save asks of the system, seen by definitions of the test's own
+// that the game's code links against before the C library's.
+std::vector<mode_t> gSyncedKinds;  // S_IFREG, S_IFDIR, ... in the order synced
+int gUmaskCalls = 0;
+extern "C" int fsync(int fd) {
+  struct stat st;
+  gSyncedKinds.push_back(fstat(fd, &st) == 0 ? st.st_mode & S_IFMT : 0);
+  return (int)syscall(SYS_fsync, fd);
+}
+extern "C" mode_t umask(mode_t mask) {
+  gUmaskCalls++;
+  return (mode_t)syscall(SYS_umask, mask);
+}
 
 namespace {
 
@@ -203,9 +218,14 @@ TEST_F(ScoreFileTest, SomethingOtherThanAFileInItsPlaceIsPassedOverAndKept) {
   } cases[] = {
       {"FIFO", [](const char *p) { return mkfifo(p, 0644); }},
       {"folder", [](const char *p) { return mkdir(p, 0755); }},
+      // A link to a file that holds a score of its own: neither read nor
+      // replaced.
+      {"link", [](const char *p) { return symlink((std::string(p) + ".elsewhere").c_str(), p); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string elsewhere = file + ".elsewhere";
+    ASSERT_TRUE(writeFileAt(elsewhere, {0, 0, 0, 5, 0, 0, 0, 1}));
     ASSERT_EQ(c.make(file.c_str()), 0);
     prefs = {7, 7};
     gHighscore = 0;
@@ -222,9 +242,30 @@ TEST_F(ScoreFileTest, SomethingOtherThanAFileInItsPlaceIsPassedOverAndKept) {
     struct stat st;
     ASSERT_EQ(lstat(file.c_str(), &st), 0);
     EXPECT_FALSE(S_ISREG(st.st_mode));
-    EXPECT_EQ(listing(dir + "/Contents/Resources"), (std::vector<std::string>{"scores.raw"}));
+    EXPECT_EQ(listing(dir + "/Contents/Resources"), (std::vector<std::string>{"scores.raw", "scores.raw.elsewhere"}));
+    EXPECT_EQ(readFile(elsewhere), (std::vector<uint8_t>{0, 0, 0, 5, 0, 0, 0, 1}));
     ASSERT_EQ(remove(file.c_str()), 0);
+    ASSERT_EQ(remove(elsewhere.c_str()), 0);
   }
+}
+
+// The new file, then the folder that holds its new name, are on the disk
+// before the save ends; the file gets the player's umask without the
+// process's own ever being changed (another thread would make its files
+// open to all meanwhile).
+TEST_F(ScoreFileTest, TheSaveReachesTheDiskAndLeavesTheUmaskAlone) {
+  const mode_t old = umask(027);
+  gSyncedKinds.clear();
+  gUmaskCalls = 0;
+  gHighscore = 12;
+  EXPECT_EQ(stderrLines([] { saveScores(); }), (std::vector<std::string>{}));
+  EXPECT_EQ(gUmaskCalls, 0);
+  EXPECT_EQ(gSyncedKinds, (std::vector<mode_t>{S_IFREG, S_IFDIR}));
+  umask(old);
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(read(), (std::vector<uint8_t>{0, 0, 0, 12, 0, 0, 0, 1}));
 }
 
 // The save's new file is made fresh: a link planted at the name the new file

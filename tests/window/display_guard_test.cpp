@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -22,6 +25,7 @@
 #include "support/TestWindow.h"
 #include "window/KWindowGL.h"
 #include "window/WindowSystemTesting.h"
+#include "window/x11/WsDisplayRecord.h"
 
 namespace {
 
@@ -58,10 +62,11 @@ struct Victim {
     close(p[1]);
     out = p[0];
   }
-  // Waits up to ten seconds for the line.
+  // Waits up to thirty seconds for the line: a clean end fades the display
+  // out first, which takes seconds under AddressSanitizer on a busy machine.
   bool said(const std::string &line) {
     std::string got;
-    auto end = Clock::now() + std::chrono::seconds(10);
+    auto end = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < end) {
       struct pollfd w = {out, POLLIN, 0};
       if (poll(&w, 1, 100) <= 0) continue;
@@ -86,6 +91,11 @@ struct Victim {
     waitpid(pid, &status, 0);
     pid = -1;
     return (WIFSIGNALED(status) && WTERMSIG(status) == sig) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+  }
+  // A quit request (as the desktop sends one): true when it ended cleanly.
+  bool quit() {
+    kill(pid, SIGTERM);
+    return said("ended") && waitExit() == 0;
   }
   int waitExit() {
     int status = 0;
@@ -133,11 +143,12 @@ protected:
     }
   }
 
-  std::string recordPath() const {
-    std::string name = getenv("DISPLAY");
-    for (char &c : name)
-      if (!isalnum((unsigned char)c)) c = '_';
-    return runtime + "/quarvel-display-" + name;
+  std::string recordPath() const { return ws::displayRecordPath(getenv("DISPLAY")); }
+  // The record now; an empty one when there is none.
+  ws::DisplayRecord record() const {
+    ws::DisplayRecord r;
+    ws::readDisplayRecord(recordPath(), &r);
+    return r;
   }
 
   // Within two seconds the server shows the starting tables and mode again,
@@ -201,14 +212,10 @@ TEST_F(DisplayGuard, AStartAfterTheGuardianDiedTooRestoresTheRecordedDisplay) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     // The guardian is named in the record; both go at once, as an
     // out-of-memory kill of the session might take them.
-    FILE *record = fopen(recordPath().c_str(), "r");
-    ASSERT_NE(record, nullptr) << "no record while the display is changed";
-    long game = 0, guard = 0;
-    ASSERT_EQ(fscanf(record, "quarvel-display 1 owner %ld %ld", &game, &guard), 2);
-    fclose(record);
-    EXPECT_EQ(game, victim.pid);
-    ASSERT_GT(guard, 0);
-    kill((pid_t)guard, SIGKILL);
+    ws::DisplayRecord left = record();
+    EXPECT_EQ(left.game.pid, victim.pid) << "no record while the display is changed";
+    ASSERT_GT(left.guard.pid, 0);
+    kill(left.guard.pid, SIGKILL);
     EXPECT_TRUE(victim.killWith(SIGKILL));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_NE(readCrtcTables(), start) << "nothing was left to restore";
@@ -220,6 +227,244 @@ TEST_F(DisplayGuard, AStartAfterTheGuardianDiedTooRestoresTheRecordedDisplay) {
   ASSERT_TRUE(clean.said("ended"));
   EXPECT_EQ(clean.waitExit(), 0);
   EXPECT_TRUE(comesBack());
+}
+
+// Two games on one display, each killed or quit, in either order: the
+// second takes the first one's record for the desktop's own, not the small
+// mode the first left.
+TEST_F(DisplayGuard, TwoGamesOnOneDisplayLeaveItAsFound) {
+  const struct {
+    bool firstEndsFirst, firstKilled, secondKilled;
+  } cases[] = {{true, true, true},  {true, false, false},  {true, true, false},  {true, false, true},
+               {false, true, true}, {false, false, false}, {false, true, false}, {false, false, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.firstEndsFirst ? "first" : "second") + " ends first; first " +
+                 (c.firstKilled ? "killed" : "quits") + ", second " + (c.secondKilled ? "killed" : "quits"));
+    Victim first("frames");
+    ASSERT_TRUE(first.said("fullscreen"));
+    Victim second("frames");
+    ASSERT_TRUE(second.said("fullscreen"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    auto end = [](Victim &v, bool killed) { return killed ? v.killWith(SIGKILL) : v.quit(); };
+    if (c.firstEndsFirst) {
+      EXPECT_TRUE(end(first, c.firstKilled));
+      EXPECT_TRUE(end(second, c.secondKilled));
+    } else {
+      EXPECT_TRUE(end(second, c.secondKilled));
+      EXPECT_TRUE(end(first, c.firstKilled));
+    }
+    EXPECT_TRUE(comesBack());
+  }
+}
+
+// A guardian killed on its own is replaced at once; the game then quits
+// cleanly (no SIGPIPE on its goodbye) or is killed, and the display comes
+// back either way.
+TEST_F(DisplayGuard, AGameWhoseGuardianDiedIsGuardedAgain) {
+  for (bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "then the game is killed" : "then the game quits");
+    Victim victim("frames");
+    ASSERT_TRUE(victim.said("fullscreen"));
+    const ws::ProcessId guard = record().guard;
+    ASSERT_GT(guard.pid, 0);
+    kill(guard.pid, SIGKILL);
+    auto end = Clock::now() + std::chrono::seconds(2);
+    ws::DisplayRecord now;
+    do {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      now = record();
+    } while ((now.guard == guard || !ws::processAlive(now.guard)) && Clock::now() < end);
+    EXPECT_FALSE(now.guard == guard) << "no new guardian";
+    EXPECT_TRUE(ws::processAlive(now.guard));
+    EXPECT_EQ(now.game.pid, victim.pid);
+    EXPECT_TRUE(killed ? victim.killWith(SIGKILL) : victim.quit());
+    EXPECT_TRUE(comesBack());
+  }
+}
+
+// The guardian builds none of the game's objects, goes by a name of its
+// own and holds none of the game's streams; the marker without the pipes
+// it comes with is no guardian's, and the program runs as asked.
+TEST_F(DisplayGuard, TheGuardianIsAProcessOfItsOwn) {
+  const std::string built = runtime + "/built";
+  setenv("VICTIM_CONSTRUCTED", built.c_str(), 1);
+  auto constructions = [&] {
+    std::ifstream in(built);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) n++;
+    return n;
+  };
+  {
+    Victim victim("frames");
+    ASSERT_TRUE(victim.said("fullscreen"));
+    const pid_t guard = record().guard.pid;
+    ASSERT_GT(guard, 0);
+    std::ifstream comm("/proc/" + std::to_string(guard) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    EXPECT_EQ(name, "quarvel-guard");
+    EXPECT_TRUE(victim.killWith(SIGKILL));
+    // The game's output ends with the game, while its guardian still
+    // watches the display settle.
+    struct pollfd p = {victim.out, POLLIN, 0};
+    char c;
+    EXPECT_TRUE(poll(&p, 1, 60) == 1 && read(victim.out, &c, 1) == 0) << "the output stayed open";
+    EXPECT_TRUE(comesBack());
+  }
+  EXPECT_EQ(constructions(), 1);
+  setenv("QUARVEL_DISPLAY_GUARD", "1", 1);
+  {
+    Victim alone("windowed");
+    EXPECT_TRUE(alone.said("windowed"));
+    EXPECT_TRUE(alone.quit());
+  }
+  unsetenv("QUARVEL_DISPLAY_GUARD");
+  unsetenv("VICTIM_CONSTRUCTED");
+  EXPECT_EQ(constructions(), 2);
+  EXPECT_NE(access(recordPath().c_str(), F_OK), 0);
+}
+
+// A game that dies while its guardian starts: the guardian cannot answer,
+// and leaves no record behind to revert what the player sets later.
+TEST_F(DisplayGuard, AGuardianWhoseGameDiedAtItsStartLeavesNoRecord) {
+  ws::DisplayRecord found;
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  found.server = ws::serverIdentity(d);
+  ASSERT_TRUE(ws::captureDisplayState(d, &found.state));
+  XCloseDisplay(d);
+  found.game = ws::processId(getpid());
+  int command[2], answer[2];
+  ASSERT_EQ(pipe(command), 0);
+  ASSERT_EQ(pipe(answer), 0);
+  pid_t guardian = fork();
+  if (guardian == 0) {
+    // Only the guardian's own ends, at its fixed numbers.
+    int c = fcntl(command[0], F_DUPFD, 10), a = fcntl(answer[1], F_DUPFD, 10);
+    dup2(c, 3);
+    dup2(a, 4);
+    close_range(5, ~0u, 0);
+    setenv("QUARVEL_DISPLAY_GUARD", std::to_string(getppid()).c_str(), 1);
+    execl(QUARVEL_DISPLAY_VICTIM, "quarvel-display-guard", (char *)nullptr);
+    _exit(127);
+  }
+  close(command[0]);
+  close(answer[1]);
+  close(answer[0]);  // the game is gone before the answer
+  FILE *out = fdopen(command[1], "w");
+  ASSERT_TRUE(ws::printDisplayRecord(out, found));
+  fflush(out);
+  int status = 0;
+  waitpid(guardian, &status, 0);
+  fclose(out);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_NE(access(recordPath().c_str(), F_OK), 0) << "the record stayed";
+}
+
+// A record left by a game that died with its guardian is put back on the
+// next start only where it fits the server as it is now, and is removed
+// either way. The start here is a windowed one: it changes nothing itself.
+TEST_F(DisplayGuard, ALeftRecordIsAppliedOnlyWhereItFits) {
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ws::DisplayRecord good;
+  good.server = ws::serverIdentity(d);
+  ASSERT_TRUE(ws::captureDisplayState(d, &good.state));
+  XCloseDisplay(d);
+  good.game = {0x3ffffff, 1};
+  good.guard = {0x3ffffe, 1};
+  // Recorded tables that differ from those shown now.
+  for (ws::CrtcState &c : good.state.crtcs)
+    for (int ch = 0; ch < 3; ch++)
+      for (unsigned short &v : c.gamma[ch]) v = (unsigned short)(v / 2 + 1);
+  Tables recorded = readCrtcTables();
+  for (size_t i = 0, k = 0; i < good.state.crtcs.size(); i++) {
+    if (good.state.crtcs[i].gamma[0].empty()) continue;
+    std::vector<uint16_t> *out[3] = {&recorded[k].red, &recorded[k].green, &recorded[k].blue};
+    for (int ch = 0; ch < 3; ch++) out[ch]->assign(good.state.crtcs[i].gamma[ch].begin(), good.state.crtcs[i].gamma[ch].end());
+    k++;
+  }
+  auto lit = [](ws::DisplayRecord &r) -> ws::CrtcState & {
+    for (ws::CrtcState &c : r.state.crtcs)
+      if (c.mode != None) return c;
+    return r.state.crtcs[0];
+  };
+  const struct {
+    const char *what;
+    bool applied;
+    std::function<void(ws::DisplayRecord &)> change;
+    std::function<void(const std::string &)> afterWriting;
+  } cases[] = {
+      {"fits", true, nullptr, nullptr},
+      {"its game's id was given out again", true, [](ws::DisplayRecord &r) { r.game = {getpid(), 1}; }, nullptr},
+      {"tables all black", false,
+       [](ws::DisplayRecord &r) {
+         for (ws::CrtcState &c : r.state.crtcs)
+           for (int ch = 0; ch < 3; ch++) std::fill(c.gamma[ch].begin(), c.gamma[ch].end(), 0);
+       },
+       nullptr},
+      {"a mode the server lacks", false, [&](ws::DisplayRecord &r) { lit(r).mode = 0x7ffffff; }, nullptr},
+      {"an output the server lacks", false, [&](ws::DisplayRecord &r) { lit(r).outputs = {0x7ffffff}; }, nullptr},
+      {"an earlier server", false, [](ws::DisplayRecord &r) { r.server = "0123"; }, nullptr},
+      {"a screen beyond the server's range", false, [](ws::DisplayRecord &r) { r.state.width = 1 << 20; }, nullptr},
+      {"readable by others", false, nullptr, [](const std::string &path) { chmod(path.c_str(), 0644); }},
+      {"truncated", false, nullptr, [](const std::string &path) { (void)!truncate(path.c_str(), 200); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ws::DisplayRecord r = good;
+    if (c.change) c.change(r);
+    ASSERT_TRUE(ws::writeDisplayRecord(recordPath(), r));
+    if (c.afterWriting) c.afterWriting(recordPath());
+    Victim victim("windowed");
+    ASSERT_TRUE(victim.said("windowed"));
+    EXPECT_EQ(readCrtcTables(), c.applied ? recorded : start);
+    EXPECT_EQ(readScreenState(), screen);
+    EXPECT_NE(access(recordPath().c_str(), F_OK), 0) << "the record stayed";
+    EXPECT_TRUE(victim.quit());
+    writeCrtcTables(start);
+  }
+}
+
+// A windowed game leaves the colours alone: tables a night-light tool set
+// while it ran stay set after it.
+TEST_F(DisplayGuard, AWindowedGameLeavesTheColoursAlone) {
+  Victim victim("windowed");
+  ASSERT_TRUE(victim.said("windowed"));
+  Tables warmer = start;
+  for (CrtcTable &t : warmer)
+    for (uint16_t &v : t.blue) v = (uint16_t)(v / 2);
+  ASSERT_TRUE(writeCrtcTables(warmer));
+  EXPECT_TRUE(victim.quit());
+  EXPECT_EQ(readCrtcTables(), warmer);
+}
+
+// On a desktop whose screen is larger than its mode, with or without
+// panning, a clean quit leaves it as exactly as a kill.
+TEST_F(DisplayGuard, AScreenLargerThanItsModeComesBackAfterAQuitOrAKill) {
+  const std::string output = "$(xrandr | awk '/ connected/{print $1; exit}')";
+  const struct {
+    const char *what, *layout;
+  } desktops[] = {{"1024x768 on 1280x1024", "--fb 1280x1024 --output OUTPUT --mode 1024x768"},
+                  {"panning", "--output OUTPUT --mode 1024x768 --panning 1280x1024"}};
+  for (const auto &desk : desktops) {
+    std::string layout = desk.layout;
+    layout.replace(layout.find("OUTPUT"), 6, output);
+    ASSERT_EQ(system(("xrandr " + layout).c_str()), 0) << desk.what;
+    screen = readScreenState();
+    ASSERT_EQ(screen.width, 1280);
+    for (bool killed : {false, true}) {
+      SCOPED_TRACE(std::string(desk.what) + (killed ? ", killed" : ", quit"));
+      Victim victim("frames");
+      ASSERT_TRUE(victim.said("fullscreen"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      EXPECT_TRUE(killed ? victim.killWith(SIGKILL) : victim.quit());
+      EXPECT_TRUE(comesBack());
+    }
+    (void)!system(("xrandr --output " + output + " --panning 0x0 --mode 1280x1024 --fb 1280x1024").c_str());
+  }
+  screen = readScreenState();
 }
 
 // In the test's own process: a message shown while the display is faded

@@ -1,7 +1,11 @@
 // The record of the display's state kept in the runtime folder while the
-// display is changed: what is written reads back the same, and a damaged or
-// hostile record is refused without reading past anything.
+// display is changed: what is written reads back the same under one name
+// per display, a damaged, hostile or foreign record is refused without
+// reading past anything, and its owners are known by id and start time.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "window/x11/WsDisplayState.h"
+#include "window/x11/WsDisplayRecord.h"
 
 namespace {
 
@@ -24,8 +28,12 @@ struct RuntimeFolder {
   ~RuntimeFolder() { (void)!system(("rm -rf " + dir).c_str()); }
 };
 
-ws::DisplayState twoCrtcs() {
-  ws::DisplayState s;
+ws::DisplayRecord twoCrtcs() {
+  ws::DisplayRecord r;
+  r.server = "5f0e";
+  r.game = {1234, 99887766};
+  r.guard = {1235, 99887767};
+  ws::DisplayState &s = r.state;
   s.width = 1280;
   s.height = 1024;
   s.widthMM = 338;
@@ -42,7 +50,17 @@ ws::DisplayState twoCrtcs() {
   ws::CrtcState off;
   off.crtc = 63;  // off: no mode, no outputs, no tables
   s.crtcs = {lit, off};
-  return s;
+  return r;
+}
+
+std::vector<std::string> folderNames(const std::string &dir) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
 }
 
 bool sameState(const ws::DisplayState &a, const ws::DisplayState &b) {
@@ -62,19 +80,25 @@ bool sameState(const ws::DisplayState &a, const ws::DisplayState &b) {
 
 TEST(DisplayRecord, ReadsBackWhatWasWrittenUnderTheDisplaysName) {
   RuntimeFolder folder;
-  const std::string path = ws::displayRecordPath("host:10.0");
-  EXPECT_EQ(path, folder.dir + "/quarvel-display-host_10_0");
-  ASSERT_TRUE(ws::writeDisplayRecord(path, twoCrtcs(), 1234, 1235));
-  ws::DisplayState back;
-  pid_t game = 0, guard = 0;
-  ASSERT_TRUE(ws::readDisplayRecord(path, &back, &game, &guard));
-  EXPECT_TRUE(sameState(back, twoCrtcs()));
-  EXPECT_EQ(game, 1234);
-  EXPECT_EQ(guard, 1235);
-  EXPECT_NE(access((path + ".new").c_str(), F_OK), 0) << "the half-written copy stayed";
+  const std::string path = ws::displayRecordPath(":0");
+  EXPECT_EQ(path, folder.dir + "/quarvel-display-_0");
+  // Every name of one display is one record; other displays have others.
+  for (const char *same : {":0.0", "unix:0", "unix:0.1"}) EXPECT_EQ(ws::displayRecordPath(same), path) << same;
+  for (const char *other : {":1", ":10", "host:0"}) EXPECT_NE(ws::displayRecordPath(other), path) << other;
+  ASSERT_TRUE(ws::writeDisplayRecord(path, twoCrtcs()));
+  ws::DisplayRecord back;
+  ASSERT_TRUE(ws::readDisplayRecord(path, &back));
+  EXPECT_TRUE(sameState(back.state, twoCrtcs().state));
+  EXPECT_EQ(back.server, "5f0e");
+  EXPECT_TRUE(back.game == twoCrtcs().game);
+  EXPECT_TRUE(back.guard == twoCrtcs().guard);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(folderNames(folder.dir), std::vector<std::string>{"quarvel-display-_0"}) << "a temporary copy stayed";
 }
 
-TEST(DisplayRecord, NoRuntimeFolderNoRecord) {
+TEST(DisplayRecord, NoPrivateRuntimeFolderNoRecord) {
   RuntimeFolder folder;
   for (const char *value : {"", "relative/dir"}) {
     setenv("XDG_RUNTIME_DIR", value, 1);
@@ -82,41 +106,83 @@ TEST(DisplayRecord, NoRuntimeFolderNoRecord) {
   }
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(ws::displayRecordPath(":0"), "");
-  EXPECT_FALSE(ws::writeDisplayRecord("", twoCrtcs(), 1, 2));
+  EXPECT_FALSE(ws::writeDisplayRecord("", twoCrtcs()));
+  // A folder others may write to, or that another user owns: a record there
+  // could be planted.
+  setenv("XDG_RUNTIME_DIR", folder.dir.c_str(), 1);
+  ASSERT_EQ(chmod(folder.dir.c_str(), 01777), 0);
+  EXPECT_EQ(ws::displayRecordPath(":0"), "");
+  ASSERT_EQ(chmod(folder.dir.c_str(), 0700), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(folder.dir.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(ws::displayRecordPath(":0"), "");
+  }
 }
 
 TEST(DisplayRecord, DamagedOrHostileRecordsAreRefused) {
   RuntimeFolder folder;
   const std::string path = ws::displayRecordPath(":0");
-  ASSERT_TRUE(ws::writeDisplayRecord(path, twoCrtcs(), 1, 2));
+  ASSERT_TRUE(ws::writeDisplayRecord(path, twoCrtcs()));
   std::ifstream in(path);
   std::stringstream whole;
   whole << in.rdbuf();
   const std::string good = whole.str();
   auto refused = [&](const std::string &text) {
     std::ofstream(path, std::ios::trunc) << text;
-    ws::DisplayState s;
-    pid_t a, b;
-    return !ws::readDisplayRecord(path, &s, &a, &b);
+    chmod(path.c_str(), 0600);
+    ws::DisplayRecord r;
+    return !ws::readDisplayRecord(path, &r);
   };
   // Cut anywhere before the last number: every prefix is refused.
   size_t lastNumber = good.find_last_of("0123456789");
   for (size_t cut = 0; cut < lastNumber; cut += 97) EXPECT_TRUE(refused(good.substr(0, cut))) << cut;
-  const char *hostile[] = {
-      "quarvel-display 2\nowner 1 2\nscreen 640 480 1 1\ncrtcs 0\n",           // another format
-      "quarvel-display 1\nowner 1 2\nscreen 0 480 1 1\ncrtcs 0\n",             // no screen
-      "quarvel-display 1\nowner 1 2\nscreen 640 480 1 1\ncrtcs 100000\n",      // absurd counts
-      "quarvel-display 1\nowner 1 2\nscreen 640 480 1 1\ncrtcs 1\ncrtc 1 2 0 0 1 99999999\n",
-      "quarvel-display 1\nowner 1 2\nscreen 640 480 1 1\ncrtcs 1\ncrtc 1 2 0 0 1 0\ngamma 4294967295\n",
-      "quarvel-display 1\nowner 1 2\nscreen 640 480 1 1\ncrtcs 1\ncrtc 1 2 0 0 1 0\ngamma 2\n1 70000\n0 0\n0 0\n",
+  EXPECT_FALSE(refused(good));
+  const std::string head = "quarvel-display 2\nserver 5f0e\nowner 1 5 2 6\n";
+  const std::string hostile[] = {
+      "quarvel-display 1\nowner 1 2\nscreen 640 480 1 1\ncrtcs 0\n",  // an earlier format
+      head + "screen 0 480 1 1\ncrtcs 0\n",                             // no screen
+      head + "screen 640 480 1 1\ncrtcs 100000\n",                      // absurd counts
+      head + "screen 640 480 1 1\ncrtcs 1\ncrtc 1 2 0 0 1 99999999\n",
+      head + "screen 640 480 1 1\ncrtcs 1\ncrtc 1 2 0 0 1 0\ngamma 4294967295\n",
+      head + "screen 640 480 1 1\ncrtcs 1\ncrtc 1 2 0 0 1 0\ngamma 2\n1 70000\n0 0\n0 0\n",
   };
-  for (const char *text : hostile) EXPECT_TRUE(refused(text)) << text;
+  for (const std::string &text : hostile) EXPECT_TRUE(refused(text)) << text;
+  // Readable by others, or written by another user.
+  std::ofstream(path, std::ios::trunc) << good;
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  ws::DisplayRecord r;
+  EXPECT_FALSE(ws::readDisplayRecord(path, &r));
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(ws::readDisplayRecord(path, &r));
+  }
   // A link planted at the record's place is not followed.
   unlink(path.c_str());
   ASSERT_EQ(symlink("/etc/hostname", path.c_str()), 0);
-  ws::DisplayState s;
-  pid_t a, b;
-  EXPECT_FALSE(ws::readDisplayRecord(path, &s, &a, &b));
+  EXPECT_FALSE(ws::readDisplayRecord(path, &r));
+}
+
+// An owner is alive only as the very process it was: an id given out again,
+// an ended process and a zombie are not.
+TEST(DisplayRecord, AnOwnerIsKnownByIdAndStartTime) {
+  const ws::ProcessId self = ws::processId(getpid());
+  EXPECT_TRUE(ws::processAlive(self));
+  ws::ProcessId reused = self;
+  reused.start += 1;
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ws::ProcessId zombie = {child, 0};
+  for (int i = 0; i < 200 && zombie.start == 0; i++) zombie = ws::processId(child);
+  usleep(100000);  // it has ended, and is not reaped yet
+  const struct {
+    const char *what;
+    ws::ProcessId process;
+  } dead[] = {{"reused id", reused}, {"zombie", zombie}, {"no such id", {0x3ffffff, 1}}, {"unknown start", {getpid(), 0}}};
+  for (const auto &c : dead) EXPECT_FALSE(ws::processAlive(c.process)) << c.what;
+  waitpid(child, nullptr, 0);
+  EXPECT_FALSE(ws::processAlive(zombie)) << "reaped";
 }
 
 }  // namespace

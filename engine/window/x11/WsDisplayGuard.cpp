@@ -1,11 +1,8 @@
-// The display comes back as it was found however the game ends, even by
-// SIGKILL: a small guardian process, the game's own executable started again
-// without a shell, holds its own X connection, the state found before the
-// first change, and the reading end of a pipe from the game. When the pipe
-// closes without a goodbye (the game died), it puts the modes and the gamma
-// tables back. While the display is changed, a record of that state lies in
-// $XDG_RUNTIME_DIR, so that a start after the death of both restores it
-// instead of taking the dark tables for the display's own.
+// The game's side of the display's guardian (WsDisplayGuardian.cpp): the
+// display's own state is taken before the first change and handed to a
+// guardian process that puts it back should the game die; the game puts it
+// back itself on a clean exit. A guardian that dies is replaced, and where
+// none can run the player is told once.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "WsDisplayState.h"
 #include "../WsInternal.h"
+#include "WsDisplayRecord.h"
+#include "WsGuardPipe.h"
 #include "WsX11.h"
 
 extern char **environ;
@@ -30,95 +28,12 @@ namespace ws {
 
 namespace {
 
-const char kGuardVariable[] = "QUARVEL_DISPLAY_GUARD";
-// The guardian's ends of the two pipes.
-const int kCommandFd = 3, kAnswerFd = 4;
-// What the game says on the pipe: goodbye (the display is back, nothing to
-// do), or restore now (a fatal signal; the game waits for the answer).
-const char kGoodbye = 'B', kRestoreNow = 'R', kReady = 'K', kRestored = 'A';
-
-// ---- the guardian's side ----
-
-// The record the guardian wrote, while it holds it. Plain characters: the
-// guardian runs before this file's objects with constructors are built.
-char gGuardianRecord[4096];
-
-// The server went: nothing to restore on, and a record of its state would
-// only mislead a game on the next server of that name.
-int guardianIoError(Display *) {
-  if (gGuardianRecord[0]) unlink(gGuardianRecord);
-  _exit(0);
-}
-
-// Requests the game sent just before it died may still be in the server's
-// queue behind ours (a mode switch under way, a fade step): the state is
-// watched for a while and put back again until it holds.
-void restore(Display *d, const DisplayState &found) {
-  applyDisplayState(d, found);
-  for (int settled = 0, i = 0; settled < 5 && i < 60; i++) {
-    usleep(25000);
-    if (displayStateHolds(d, found)) {
-      settled++;
-    } else {
-      settled = 0;
-      applyDisplayState(d, found);
-    }
-  }
-}
-
-int runGuardian(pid_t game) {
-  // The game's terminal, its process group and a logout's SIGTERM must not
-  // take the guardian before the game: it outlives it by design.
-  const int ignored[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU};
-  for (int s : ignored) signal(s, SIG_IGN);
-  Display *d = XOpenDisplay(nullptr);
-  if (!d) return 1;
-  XSetIOErrorHandler(guardianIoError);
-  DisplayState found;
-  if (!captureDisplayState(d, &found)) return 1;
-  std::string record = displayRecordPath(DisplayString(d));
-  bool ownRecord = false;
-  DisplayState other;
-  pid_t otherGame, otherGuard;
-  // Another game holding the display keeps its record; a stale one has
-  // been dealt with by the game before it changed anything.
-  if (!(readDisplayRecord(record, &other, &otherGame, &otherGuard) && otherGame != game && processAlive(otherGame)))
-    ownRecord = writeDisplayRecord(record, found, game, getpid());
-  if (ownRecord) snprintf(gGuardianRecord, sizeof gGuardianRecord, "%s", record.c_str());
-  if (write(kAnswerFd, &kReady, 1) != 1) return 1;
-  for (;;) {
-    char c;
-    ssize_t n = read(kCommandFd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 1 && c == kGoodbye) break;
-    if (n == 1 && c == kRestoreNow) {
-      applyDisplayState(d, found);
-      (void)!write(kAnswerFd, &kRestored, 1);
-      continue;
-    }
-    if (n == 1) continue;
-    restore(d, found);  // the pipe closed without a goodbye
-    break;
-  }
-  if (ownRecord) unlink(record.c_str());
-  gGuardianRecord[0] = 0;
-  XCloseDisplay(d);
-  return 0;
-}
-
-// Any program on the engine can be its own guardian: the check runs before
-// main, and a guardian never reaches main.
-__attribute__((constructor)) void guardianEntry() {
-  const char *game = getenv(kGuardVariable);
-  if (game && game[0]) _exit(runGuardian((pid_t)atol(game)));
-}
-
-// ---- the game's side ----
-
 bool gGuarding = false;
+DisplayRecord gFound;  // the display's own state, and whose it is
 pid_t gGuard = 0;
 volatile sig_atomic_t gCommand = -1, gAnswer = -1;
 std::string gOwnRecord;  // the record the game wrote itself, without a guardian
+bool gSaidUnguarded = false;
 
 void onFatalSignal(int sig) {
   int saved = errno;
@@ -137,6 +52,11 @@ void installFatalHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  // A write to a guardian that died must fail and say so, not end the game
+  // (nor turn a fault's signal into SIGPIPE in the handler).
+  struct sigaction pipe;
+  if (sigaction(SIGPIPE, nullptr, &pipe) == 0 && !(pipe.sa_flags & SA_SIGINFO) && pipe.sa_handler == SIG_DFL)
+    signal(SIGPIPE, SIG_IGN);
   // Only where nobody took the signal already: SDL turns SIGINT and SIGTERM
   // into a quit request, sanitizers report faults themselves.
   const int fatal[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
@@ -152,6 +72,38 @@ void installFatalHandlers() {
   }
 }
 
+void sayUnguarded() {
+  if (gSaidUnguarded) return;
+  gSaidUnguarded = true;
+  fprintf(stderr,
+          "The display's guardian could not be started: should the game end abnormally, the display may keep the "
+          "game's mode and colours.\n");
+}
+
+bool writeAll(int fd, const char *data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= (size_t)n;
+  }
+  return true;
+}
+
+bool sendRecord(int fd, const DisplayRecord &record) {
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *f = open_memstream(&text, &size);
+  if (!f) return false;
+  bool ok = printDisplayRecord(f, record);
+  ok = fclose(f) == 0 && ok && writeAll(fd, text, size);
+  free(text);
+  return ok;
+}
+
+// Above the guardian's fixed numbers, and closed in every other program
+// this one starts: only the game may hold the pipe open.
 int highCloexec(int fd) {
   int high = fcntl(fd, F_DUPFD_CLOEXEC, 10);
   close(fd);
@@ -160,28 +112,28 @@ int highCloexec(int fd) {
 
 bool spawnGuardian(Display *display) {
   int command[2], answer[2];
-  if (pipe(command) != 0) return false;
-  if (pipe(answer) != 0) {
+  if (pipe2(command, O_CLOEXEC) != 0) return false;
+  if (pipe2(answer, O_CLOEXEC) != 0) {
     close(command[0]);
     close(command[1]);
     return false;
   }
-  // Above the guardian's fixed numbers, and closed in every other program
-  // this one starts: only the game may hold the pipe open.
   for (int *fd : {&command[0], &command[1], &answer[0], &answer[1]}) *fd = highCloexec(*fd);
 
   std::vector<std::string> env;
   for (char **e = environ; *e; e++)
-    if (strncmp(*e, "DISPLAY=", 8) != 0 && strncmp(*e, kGuardVariable, sizeof kGuardVariable - 1) != 0)
-      env.push_back(*e);
+    if (strncmp(*e, "DISPLAY=", 8) != 0 && strncmp(*e, kGuardMarker, strlen(kGuardMarker)) != 0) env.push_back(*e);
   env.push_back(std::string("DISPLAY=") + DisplayString(display));
-  env.push_back(std::string(kGuardVariable) + "=" + std::to_string((long)getpid()));
+  env.push_back(std::string(kGuardMarker) + "=" + std::to_string((long)getpid()));
   std::vector<char *> envp;
   for (std::string &e : env) envp.push_back(&e[0]);
   envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // Not the game's streams: whoever reads the game's output sees its end
+  // when the game ends, not when the guardian does.
+  for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd ? O_WRONLY : O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, command[0], kCommandFd);
   posix_spawn_file_actions_adddup2(&actions, answer[1], kAnswerFd);
   posix_spawn_file_actions_addclosefrom_np(&actions, kAnswerFd + 1);
@@ -205,7 +157,8 @@ bool spawnGuardian(Display *display) {
   close(answer[1]);
   char c = 0;
   struct pollfd p = {answer[0], POLLIN, 0};
-  bool ready = rc == 0 && poll(&p, 1, 5000) > 0 && read(answer[0], &c, 1) == 1 && c == kReady;
+  bool ready = rc == 0 && sendRecord(command[1], gFound) && poll(&p, 1, 5000) > 0 &&
+               read(answer[0], &c, 1) == 1 && c == kReady;
   if (!ready) {
     close(command[1]);
     close(answer[0]);
@@ -221,35 +174,78 @@ bool spawnGuardian(Display *display) {
   return true;
 }
 
+// Closes the pipe to the guardian and waits a moment for its end.
+void letGuardianGo(int waitMs) {
+  int command = gCommand, answer = gAnswer;
+  gCommand = gAnswer = -1;
+  if (command < 0) return;
+  close(command);
+  close(answer);
+  for (int i = 0; i <= waitMs / 5 && waitpid(gGuard, nullptr, WNOHANG) == 0; i++) usleep(5000);
+  gGuard = 0;
+}
+
+// Guards the display with a new guardian; where none can run, the record
+// lies there at least for the next start.
+void startGuardian(Display *d) {
+  if (spawnGuardian(d)) return;
+  sayUnguarded();
+  if (gOwnRecord.empty()) {
+    std::string record = displayRecordPath(DisplayString(d));
+    if (!anotherGameHolds(record, gFound.game) && writeDisplayRecord(record, gFound)) gOwnRecord = record;
+  }
+}
+
 }  // namespace
 
 void guardDisplay() {
-  if (gGuarding) return;
+  if (gGuarding) {
+    keepDisplayGuarded();
+    return;
+  }
   Display *d = x11Display();
   if (!d || !hasCrtcs(d)) return;
+  gFound = DisplayRecord();
+  gFound.server = serverIdentity(d);
+  gFound.game = processId(getpid());
+  // A display another game holds changed shows that game's mode and
+  // tables: the desktop's own are in that game's record.
+  DisplayRecord other;
+  std::string record = displayRecordPath(DisplayString(d));
+  if (anotherGameHolds(record, gFound.game, &other) && recordFitsServer(d, other))
+    gFound.state = other.state;
+  else if (!captureDisplayState(d, &gFound.state))
+    return;
   gGuarding = true;
   installFatalHandlers();
-  if (spawnGuardian(d)) return;
-  // No guardian: at least the next start can put the display back.
-  DisplayState found;
-  std::string record = displayRecordPath(DisplayString(d));
-  if (captureDisplayState(d, &found) && writeDisplayRecord(record, found, getpid(), 0)) gOwnRecord = record;
+  startGuardian(d);
+}
+
+void keepDisplayGuarded() {
+  if (!gGuarding || gAnswer < 0) return;
+  // The guardian says nothing unasked: anything to read is its end.
+  struct pollfd p = {gAnswer, POLLIN, 0};
+  if (poll(&p, 1, 0) <= 0) return;
+  letGuardianGo(0);
+  if (Display *d = x11Display()) startGuardian(d);
 }
 
 void displayRestored() {
   if (!gGuarding) return;
   gGuarding = false;
-  int command = gCommand, answer = gAnswer;
-  gCommand = gAnswer = -1;
-  if (command >= 0) {
-    (void)!write(command, &kGoodbye, 1);
-    close(command);
-    close(answer);
-    // It only removes its record and ends.
-    for (int i = 0; i < 200 && waitpid(gGuard, nullptr, WNOHANG) == 0; i++) usleep(5000);
-    gGuard = 0;
-  }
-  if (!gOwnRecord.empty()) unlink(gOwnRecord.c_str());
+  // As a guardian would: the library's own restore of the mode leaves a
+  // screen larger than its mode (a panning desktop) at the mode's size.
+  Display *d = x11Display();
+  if (d) applyDisplayState(d, gFound.state);
+  if (gCommand >= 0 && write(gCommand, &kGoodbye, 1) != 1)
+    fprintf(stderr, "The display's guardian had ended before the game.\n");
+  // It only removes its record and ends.
+  letGuardianGo(1000);
+  // A record still naming this game is left by a guardian killed before it
+  // could remove it, or is the game's own: the display is back, so it goes.
+  std::string record = d ? displayRecordPath(DisplayString(d)) : gOwnRecord;
+  DisplayRecord left;
+  if (readDisplayRecord(record, &left) && left.game == gFound.game) unlink(record.c_str());
   gOwnRecord.clear();
 }
 
@@ -263,18 +259,21 @@ void recoverDisplay() {
   if (record.empty() || access(record.c_str(), F_OK) != 0) return;
   Display *d = XOpenDisplay(nullptr);
   if (!d) return;
-  DisplayState left;
-  pid_t game = 0, guard = 0;
+  DisplayRecord left;
   // A guardian still at work gets two seconds to finish.
   for (int i = 0;; i++) {
-    if (!readDisplayRecord(record, &left, &game, &guard) || (game != getpid() && processAlive(game))) {
-      XCloseDisplay(d);  // nothing left, or another game holds the display now
+    if (!readDisplayRecord(record, &left)) break;  // damaged or not ours: removed below
+    if (processAlive(left.game)) {
+      XCloseDisplay(d);  // another game holds the display now
       return;
     }
-    if (!processAlive(guard) || i == 100) break;
+    if (!processAlive(left.guard) || i == 100) break;
     usleep(20000);
   }
-  applyDisplayState(d, left);
+  // Only what this server can show as it is: a record from an earlier
+  // server, or one that would black the display or switch an output off,
+  // is dropped.
+  if (recordFitsServer(d, left)) applyDisplayState(d, left.state);
   unlink(record.c_str());
   XCloseDisplay(d);
 }

@@ -1,11 +1,12 @@
 // The record of the display's state kept in the user's runtime folder while
 // the game has it changed, so that a start after both the game and its
-// guardian died can put it back.
-#include "WsDisplayState.h"
+// guardian died can put it back; the same text goes over the pipe to the
+// guardian.
+#include "WsDisplayRecord.h"
 
 #include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -15,28 +16,41 @@
 
 namespace ws {
 
+namespace {
+
+// Only we may have written it, and nobody else may read it.
+bool oursAlone(const struct stat &st) { return st.st_uid == geteuid() && (st.st_mode & 077) == 0; }
+
+// ":0.0", ":0" and "unix:0" are one display: the host (none for the local
+// socket) and the display number, without the screen.
+std::string displayKey(const char *name) {
+  std::string s = name;
+  size_t colon = s.rfind(':');
+  if (colon == std::string::npos) return s;
+  std::string host = s.substr(0, colon);
+  if (host == "unix") host = "";
+  size_t digits = colon + 1;
+  while (digits < s.size() && isdigit((unsigned char)s[digits])) digits++;
+  return host + ":" + s.substr(colon + 1, digits - colon - 1);
+}
+
+}  // namespace
+
 std::string displayRecordPath(const char *displayName) {
   const char *dir = getenv("XDG_RUNTIME_DIR");
-  if (!dir || dir[0] != '/' || !displayName) return "";
+  struct stat st;
+  if (!dir || dir[0] != '/' || !displayName || stat(dir, &st) != 0 || !S_ISDIR(st.st_mode) || !oursAlone(st))
+    return "";
   std::string name = "quarvel-display-";
-  for (const char *c = displayName; *c; c++) name += isalnum((unsigned char)*c) ? *c : '_';
+  for (char c : displayKey(displayName)) name += isalnum((unsigned char)c) ? c : '_';
   return std::string(dir) + "/" + name;
 }
 
-bool writeDisplayRecord(const std::string &path, const DisplayState &s, pid_t game, pid_t guard) {
-  if (path.empty()) return false;
-  // Written whole beside the record, then renamed over it: a reader never
-  // sees half a record.
-  std::string temporary = path + ".new";
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  FILE *f = fdopen(fd, "w");
-  if (!f) {
-    close(fd);
-    return false;
-  }
-  fprintf(f, "quarvel-display 1\nowner %ld %ld\nscreen %d %d %d %d\ncrtcs %zu\n", (long)game, (long)guard, s.width,
-          s.height, s.widthMM, s.heightMM, s.crtcs.size());
+bool printDisplayRecord(FILE *f, const DisplayRecord &r) {
+  const DisplayState &s = r.state;
+  fprintf(f, "quarvel-display 2\nserver %s\nowner %ld %llu %ld %llu\nscreen %d %d %d %d\ncrtcs %zu\n",
+          r.server.empty() ? "-" : r.server.c_str(), (long)r.game.pid, r.game.start, (long)r.guard.pid, r.guard.start,
+          s.width, s.height, s.widthMM, s.heightMM, s.crtcs.size());
   for (const CrtcState &c : s.crtcs) {
     fprintf(f, "crtc %lu %lu %d %d %u %zu", (unsigned long)c.crtc, (unsigned long)c.mode, c.x, c.y,
             (unsigned)c.rotation, c.outputs.size());
@@ -47,27 +61,18 @@ bool writeDisplayRecord(const std::string &path, const DisplayState &s, pid_t ga
       fputc('\n', f);
     }
   }
-  bool ok = fflush(f) == 0 && fsync(fd) == 0;
-  ok = fclose(f) == 0 && ok;
-  if (ok && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  return !ferror(f);
 }
 
-bool readDisplayRecord(const std::string &path, DisplayState *state, pid_t *game, pid_t *guard) {
-  if (path.empty()) return false;
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  FILE *f = fdopen(fd, "r");
-  if (!f) {
-    close(fd);
-    return false;
-  }
-  DisplayState s;
+bool scanDisplayRecord(FILE *f, DisplayRecord *record) {
+  DisplayRecord r;
+  DisplayState &s = r.state;
+  char server[65] = "";
   long gamePid = 0, guardPid = 0;
   size_t count = 0;
-  bool ok = fscanf(f, "quarvel-display 1 owner %ld %ld screen %d %d %d %d crtcs %zu", &gamePid, &guardPid, &s.width,
-                   &s.height, &s.widthMM, &s.heightMM, &count) == 7 &&
+  bool ok = fscanf(f, "quarvel-display 2 server %64s owner %ld %llu %ld %llu screen %d %d %d %d crtcs %zu", server,
+                   &gamePid, &r.game.start, &guardPid, &r.guard.start, &s.width, &s.height, &s.widthMM, &s.heightMM,
+                   &count) == 10 &&
             count <= 64 && s.width > 0 && s.height > 0;
   for (size_t i = 0; ok && i < count; i++) {
     CrtcState c;
@@ -92,27 +97,52 @@ bool readDisplayRecord(const std::string &path, DisplayState *state, pid_t *game
     c.rotation = (Rotation)rotation;
     s.crtcs.push_back(c);
   }
-  fclose(f);
   if (!ok) return false;
-  *state = s;
-  *game = (pid_t)gamePid;
-  *guard = (pid_t)guardPid;
+  r.server = strcmp(server, "-") == 0 ? "" : server;
+  r.game.pid = (pid_t)gamePid;
+  r.guard.pid = (pid_t)guardPid;
+  *record = r;
   return true;
 }
 
-bool processAlive(pid_t pid) {
-  if (pid <= 0) return false;
-  if (kill(pid, 0) != 0 && errno != EPERM) return false;
-  // A process that died but is not reaped yet holds nothing any more.
-  char path[64], stat[256] = "";
-  snprintf(path, sizeof path, "/proc/%ld/stat", (long)pid);
-  FILE *f = fopen(path, "r");
-  if (!f) return true;
-  size_t n = fread(stat, 1, sizeof stat - 1, f);
+bool writeDisplayRecord(const std::string &path, const DisplayRecord &record) {
+  if (path.empty()) return false;
+  std::string temporary = path + ".XXXXXX";
+  int fd = mkostemp(&temporary[0], O_CLOEXEC);  // 0600, a name nobody else uses
+  if (fd < 0) return false;
+  FILE *f = fdopen(fd, "w");
+  if (!f) {
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+  }
+  bool ok = printDisplayRecord(f, record) && fflush(f) == 0 && fsync(fd) == 0;
+  ok = fclose(f) == 0 && ok;
+  if (ok && rename(temporary.c_str(), path.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
+}
+
+bool readDisplayRecord(const std::string &path, DisplayRecord *record) {
+  if (path.empty()) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  FILE *f = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && oursAlone(st) ? fdopen(fd, "r") : nullptr;
+  if (!f) {
+    close(fd);
+    return false;
+  }
+  bool ok = scanDisplayRecord(f, record);
   fclose(f);
-  stat[n] = 0;
-  const char *close = strrchr(stat, ')');
-  return !(close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X'));
+  return ok;
+}
+
+bool anotherGameHolds(const std::string &path, const ProcessId &game, DisplayRecord *record) {
+  DisplayRecord r;
+  if (!readDisplayRecord(path, &r) || r.game == game || !processAlive(r.game)) return false;
+  if (record) *record = r;
+  return true;
 }
 
 }  // namespace ws

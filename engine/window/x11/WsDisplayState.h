@@ -40,14 +40,6 @@ bool applyDisplayState(Display *display, const DisplayState &state);
 // tables.
 bool displayStateHolds(Display *display, const DisplayState &state);
 
-// The record left in $XDG_RUNTIME_DIR while the display is changed. Empty
-// path when there is no runtime folder.
-std::string displayRecordPath(const char *displayName);
-bool writeDisplayRecord(const std::string &path, const DisplayState &state, pid_t game, pid_t guard);
-bool readDisplayRecord(const std::string &path, DisplayState *state, pid_t *game, pid_t *guard);
-// Running and not a zombie.
-bool processAlive(pid_t pid);
-
 }  // namespace ws
 
 #endif
