@@ -24,6 +24,8 @@ bool videoAvailable();
 
 // ---- display ------------------------------------------------------------
 
+struct Context;
+
 // Size of the main display: the area a new window is centred in.
 bool displayBounds(int *width, int *height);
 // Current colour depth of the main display in bits per pixel.
@@ -39,6 +41,12 @@ bool setDisplayDepth(int bits);
 // and answers false.
 bool readGammaTables(float red[256], float green[256], float blue[256]);
 bool writeGammaTables(const float red[256], const float green[256], const float blue[256]);
+// Where the tables cannot be set or seen (writeGammaTables said false), the
+// fade is drawn in the frames the context presents instead: a step down
+// dims the frame on display at once and takes the time a step of tables
+// takes on a real display; a jump back up brightens the frames that follow
+// over that same time.
+void drawFade(Context *context, float intensity);
 // The display's modes and tables are back as they were found: the process
 // that would have put them back should the game die is told goodbye.
 void displayRestored();
@@ -85,7 +93,6 @@ enum {
 };
 
 struct PixelFormat;
-struct Context;
 
 // False when no OpenGL library can be loaded at all.
 bool openGLPresent();
