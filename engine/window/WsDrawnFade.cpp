@@ -12,8 +12,9 @@
 namespace ws {
 
 namespace {
-// 1001 CRTC table updates on Xorg (bench/display_fade prints it).
-const uint64_t kTableFadeUs = 400000;
+// 1001 CRTC table updates on Xorg with the dummy driver take 120 to 130 ms
+// (bench_display_fade prints it).
+const uint64_t kTableFadeUs = 125000;
 const uint64_t kStepUs = kTableFadeUs / 1001;
 // The dimmed frame is shown again at most this often, like the game's frames.
 const uint64_t kShowEveryUs = 13000;
@@ -22,7 +23,9 @@ float gLevel = 1.0f;
 bool gRising = false;
 float gRiseFrom = 0;
 uint64_t gRiseStart = 0;  // 0: starts with the next frame presented
-uint64_t gNextStep = 0, gLastShown = 0;
+// The fade-out under way: when it began and how many steps it has taken.
+uint64_t gFadeStart = 0, gLastShown = 0;
+uint32_t gSteps = 0;
 
 void sleepUntil(uint64_t us) {
   for (uint64_t now = appsvc::microseconds(); now < us; now = appsvc::microseconds()) {
@@ -57,6 +60,8 @@ void drawFade(Context *context, float intensity) {
     gLevel = intensity;
     return;
   }
+  // Every fade-out begins at full brightness.
+  if (intensity >= 0.9995f || gRising) gSteps = 0;
   gRising = false;
   gLevel = intensity;
   // Only a frame on display can be seen fading: with none (the full screen
@@ -66,13 +71,15 @@ void drawFade(Context *context, float intensity) {
   if (!context || currentContext() != context || !context->frame || !drawsToPicture(context, &shown, &w, &h))
     return;
   const uint64_t now = appsvc::microseconds();
-  if (gNextStep + kShowEveryUs < now) gNextStep = now;  // a new fade
-  gNextStep += kStepUs;
+  if (gSteps == 0) gFadeStart = now;
+  gSteps++;
+  // A frame that takes longer to show than a step is made up by the steps
+  // that follow: the fade keeps its length, showing fewer frames.
   if (now - gLastShown >= kShowEveryUs) {
     presentPicture(context);
-    gLastShown = now;
+    gLastShown = appsvc::microseconds();
   }
-  sleepUntil(gNextStep);
+  sleepUntil(gFadeStart + gSteps * kStepUs);
 }
 
 }  // namespace ws
