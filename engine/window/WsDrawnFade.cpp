@@ -25,6 +25,7 @@ float gRiseFrom = 0;
 uint64_t gRiseStart = 0;  // 0: starts with the next frame presented
 // The fade-out under way: when it began and how many steps it has taken.
 uint64_t gFadeStart = 0, gLastShown = 0;
+float gLastShownLevel = 1.0f;
 uint32_t gSteps = 0;
 
 void sleepUntil(uint64_t us) {
@@ -54,8 +55,8 @@ void drawFade(Context *context, float intensity) {
   if (intensity >= gLevel + 0.01f) {
     // Back up at once on a real display: here the frames that follow
     // brighten over a fade's time, so the player sees it come back.
-    gRising = true;
     gRiseFrom = drawnIntensity();
+    gRising = true;
     gRiseStart = 0;
     gLevel = intensity;
     return;
@@ -75,9 +76,12 @@ void drawFade(Context *context, float intensity) {
   gSteps++;
   // A frame that takes longer to show than a step is made up by the steps
   // that follow: the fade keeps its length, showing fewer frames.
-  if (now - gLastShown >= kShowEveryUs) {
+  // The end of a fade to black is always shown, however late.
+  const bool black = intensity < 0.01f && gLastShownLevel >= 0.01f;
+  if (now - gLastShown >= kShowEveryUs || black) {
     presentPicture(context);
     gLastShown = appsvc::microseconds();
+    gLastShownLevel = intensity;
   }
   sleepUntil(gFadeStart + gSteps * kStepUs);
 }

@@ -32,29 +32,34 @@ TEST(DrawnFade, DimsThePictureOnScreenAndBringsItBackOverTheFadesLength) {
   ScreenShot shot;
   ASSERT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return level(s) == 255; }));
 
-  // Halfway down: about half as bright (the dimmed frame is shown again at
-  // most every 13 ms, so the last one shown may be a few steps behind), the
-  // bars still black.
+  // Down to black: the picture goes, the bars stay black, and the steps
+  // take a table fade's time (about 125 ms) however fast frames come.
   auto start = std::chrono::steady_clock::now();
-  for (float v = 1.0f; v >= 0.5f; v -= 0.001f) ws::drawFade(w->_currentContext, v);
+  for (float v = 1.0f; v >= 0.0f; v -= 0.001f) ws::drawFade(w->_currentContext, v);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return level(s) >= 125 && level(s) <= 175; })) << level(shot);
+  EXPECT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return level(s) <= 3; })) << level(shot);
   EXPECT_EQ(shot.at(0, 0)[0], 0);
-  // 500 of the 1001 steps take half a table fade's time (about 125 ms).
-  EXPECT_GE(ms, 55);
+  EXPECT_GE(ms, 115);
   EXPECT_LT(ms, 2000);
 
-  // Back to 1: the frames that follow brighten over the fade's length.
+  // Back to 1: the frames that follow brighten over the fade's length, from
+  // black through grey to the whole picture.
   ws::drawFade(w->_currentContext, 1.0f);
-  w->setWorldView(0, 0, 0, 1, true);
-  w->flipBackBuffer(false, false);
-  ASSERT_TRUE(shot.grab());
-  EXPECT_LT(level(shot), 255) << "the first frame after the jump is not dimmed";
-  EXPECT_GE(level(shot), 120);
-  usleep(200000);
-  w->setWorldView(0, 0, 0, 1, true);
-  w->flipBackBuffer(false, false);
-  EXPECT_TRUE(shot.grabUntil([&](const ScreenShot &s) { return level(s) == 255; })) << level(shot);
+  std::vector<int> levels;
+  for (int i = 0; i < 3; i++) {
+    w->setWorldView(0, 0, 0, 1, true);
+    w->flipBackBuffer(false, false);
+    // Each frame stays on the screen until the next.
+    ScreenShot s1, s2;
+    ASSERT_TRUE(s1.grab());
+    usleep(20000);
+    ASSERT_TRUE(s2.grab());
+    levels.push_back(std::min(level(s1), level(s2)));
+    usleep(i == 0 ? 40000 : 150000);
+  }
+  EXPECT_LE(levels[0], 60) << "the first frame after the jump";
+  EXPECT_GT(levels[1], levels[0]);
+  EXPECT_EQ(levels[2], 255);
   delete w;
   ws::setDisplayModeScript(nullptr);
 }
