@@ -124,21 +124,26 @@ TEST(Wayland, FullScreenShowsThePictureCentredOnBlackAndTheBatFollowsThePointer)
 // Compositors size windows as they like (sway floats a window of a fixed
 // size, tiles others, and a player may resize it): the picture follows the
 // window's size at every frame, fitted and centred on black.
-// Disabled: the windowed picture does not yet follow a size the compositor
-// imposes (found on the last day of the change; see the note).
+// Compositors size windows as they like: sway tiles a resizable window over
+// the whole output, and a player may float and resize it. The picture
+// should follow the window's size at every frame, fitted and centred on
+// black. Disabled: SDL keeps the game's window surface at 640 by 480 on
+// Wayland whatever size sway gives it (sway floats it at that size today),
+// so the layer never sees another size to fit; not solved yet.
 TEST(Wayland, DISABLED_AWindowsPictureFollowsItsSize) {
   NEED_SWAY();
   GameOnSway run(false, "--windowed");
   const std::string sway = swayEnv() + " SWAYSOCK=" + env("SWAYSOCK") + " swaymsg ";
-  ASSERT_TRUE(watch(15, [&](const ScreenShot &s) { return !dark(s.at(960, 540)) && s.at(960, 540)[0] != 63; }))
-      << "the game's window did not show";
-  // The compositor gives the window the whole 1920 by 1080 output (as a
-  // player's full-screen key for the window does): the picture at scale 2,
-  // centred, as in the game's own full screen.
-  ASSERT_EQ(system((sway + "'[app_id=quarvel] fullscreen enable' >/dev/null").c_str()), 0);
-  EXPECT_TRUE(watch(10, [&](const ScreenShot &s) {
+  // Tiled alone on the output: the picture stands as in full screen.
+  ASSERT_TRUE(watch(15, [&](const ScreenShot &s) {
     return !dark(s.at(kFull.left + 4, kFull.top + 4)) && !dark(s.at(kFull.left + 1275, kFull.top + 955)) &&
-           dark(s.at(kFull.left - 2, 540)) && dark(s.at(kFull.left + 1282, 540)) && dark(s.at(960, kFull.top - 2));
+           dark(s.at(kFull.left - 2, 540)) && dark(s.at(kFull.left + 1282, 540));
+  })) << "the picture does not fill the tiled window";
+  // Floating at 800 by 600 in the output's corner: 640 by 480 at scale 1,
+  // 80 and 60 from the window's edges.
+  ASSERT_EQ(system((sway + "'[app_id=quarvel] floating enable, resize set 800 600, move position 0 0' >/dev/null").c_str()), 0);
+  EXPECT_TRUE(watch(10, [&](const ScreenShot &s) {
+    return !dark(s.at(80 + 4, 60 + 4)) && !dark(s.at(80 + 635, 60 + 475)) && dark(s.at(78, 300)) && dark(s.at(722, 300));
   })) << "the picture did not follow the window's new size";
 }
 
