@@ -1,6 +1,7 @@
 #include "AppServices.h"
 
 #include "AlertDialog.h"
+#include "window/WindowSystem.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -62,7 +63,8 @@ void alert(const char *text1, const char *text2) {
   // (and without) the video side being up. It runs in this process: SDL's
   // own message box forks the whole running game to show itself.
   int endingSignal = 0;
-  bool shown = showAlertDialog("Quarvel", both, &endingSignal);
+  const char *title = "Quarvel";
+  bool shown = showAlertDialog(title, both, &endingSignal);
   if (endingSignal) {
     // Asked to end (a logout, `timeout`, a service manager): the dialog is
     // gone, and so is the program, as the signal's default would have it.
@@ -70,6 +72,9 @@ void alert(const char *text1, const char *text2) {
     raise(endingSignal);
     _exit(128 + endingSignal);
   }
+  // No X display (a Wayland session without XWayland): a window of the
+  // game's own, where a desktop can be opened at all.
+  if (!shown) shown = ws::showMessageWindow(title, both);
   if (!shown) {
     for (char *c = both; *c; c++)
       if (*c == '\n') *c = ' ';

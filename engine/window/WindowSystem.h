@@ -53,6 +53,11 @@ void displayRestored();
 
 // ---- windows ------------------------------------------------------------
 
+// Shows the message in a window of the game's own, with an OK button, and
+// returns when the player has dismissed it. False, having shown nothing,
+// where no desktop can be opened.
+bool showMessageWindow(const char *title, const char *text);
+
 // A document window with its content area at (left, top) of the display,
 // hidden until showWindow. Null on failure.
 WsWindow *createWindow(int left, int top, int width, int height, bool closeBox, bool collapseBox);

@@ -171,6 +171,49 @@ TEST(Wayland, ACompositorWithoutASeatIsNotUsed) {
   EXPECT_FALSE(findWindow("Quarvel").empty()) << "no window on the X display";
 }
 
+// Without an X display a message comes in a window of the game's own,
+// titled as the X dialog is, with its text drawn, and a click ends it.
+TEST(Wayland, AMessageWithoutXComesInAWindowOfTheGamesOwn) {
+  NEED_SWAY();
+  const std::string sway = swayEnv() + " SWAYSOCK=" + env("SWAYSOCK") + " swaymsg ";
+  FILE *out = popen(("cd /tmp && env -u DISPLAY " + swayEnv() + " SDL_AUDIODRIVER=dummy " QUARVEL_DISPLAY_VICTIM
+                     " message 2>&1").c_str(),
+                    "r");
+  ASSERT_NE(out, nullptr);
+  // Its place on the output, from the compositor's own tree.
+  int x = -1, y = -1, w = 0, h = 0;
+  for (int i = 0; i < 100 && x < 0; i++) {
+    usleep(100000);
+    std::string rect = commandOutput(sway + "-t get_tree | python3 -c \"import json,sys\n"
+                                            "def f(n):\n"
+                                            "  if n.get('name') == 'Quarvel' and n.get('pid'):\n"
+                                            "    r = n['rect']; print(r['x'], r['y'], r['width'], r['height'])\n"
+                                            "  [f(c) for c in n.get('nodes', []) + n.get('floating_nodes', [])]\n"
+                                            "f(json.load(sys.stdin))\"");
+    sscanf(rect.c_str(), "%d %d %d %d", &x, &y, &w, &h);
+  }
+  ASSERT_GE(x, 0) << "no window titled Quarvel";
+  // Dark text on a light ground: some of each inside the window.
+  int inked = 0, light = 0;
+  ASSERT_TRUE(watch(5, [&](const ScreenShot &s) {
+    inked = light = 0;
+    for (int j = y; j < y + h; j++)
+      for (int i = x; i < x + w; i++) {
+        auto c = s.at(i, j);
+        if (c[0] < 60 && c[1] < 60 && c[2] < 60) inked++;
+        if (c[0] > 200 && c[1] > 200 && c[2] > 200) light++;
+      }
+    return inked > 100 && light > inked;
+  })) << inked << " dark and " << light << " light pixels";
+  VirtualPointer pointer;
+  pointer.moveTo(x + w / 2, y + h / 2);
+  pointer.send("click");
+  char line[128] = "";
+  EXPECT_NE(fgets(line, sizeof line, out), nullptr);
+  EXPECT_STREQ(line, "ended\n");
+  EXPECT_EQ(pclose(out), 0);
+}
+
 // A windowed game whose window has lost the keyboard waits for events:
 // next to no processor time.
 TEST(Wayland, AnUnfocusedWindowUsesNoProcessor) {
