@@ -34,6 +34,17 @@ bool alsaHasSomewhereToPlay() {
          (!user.empty() && access(user.c_str(), F_OK) == 0);
 }
 
+// True when a PipeWire server can be reached. Its library alone (weston
+// brings it along) has no configuration: SDL's PipeWire driver then writes
+// two lines of errors about "client.conf" before SDL moves on.
+bool pipewireRunning() {
+  const char *remote = getenv("PIPEWIRE_REMOTE");
+  if (remote && remote[0]) return true;
+  const char *runtime = getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !runtime[0]) return false;
+  return access((std::string(runtime) + "/pipewire-0").c_str(), F_OK) == 0;
+}
+
 } // namespace
 
 // SDL tries ALSA after the sound servers, and with no card alsa-lib writes
@@ -43,15 +54,19 @@ bool alsaHasSomewhereToPlay() {
 // when every other driver fails too, the device falls back to SDL's dummy
 // driver as before.
 // A driver named in SDL_AUDIODRIVER outranks this hint.
+// PipeWire's driver is left out the same way where no PipeWire server runs.
 void leaveOutAlsaWithoutACard() {
-  if (alsaHasSomewhereToPlay()) return;
+  const bool alsa = alsaHasSomewhereToPlay(), pipewire = pipewireRunning();
+  if (alsa && pipewire) return;
   const char *sndioServer = getenv("AUDIODEVICE");
-  bool keepSndio = sndioServer && sndioServer[0];
+  bool keepSndio = alsa || (sndioServer && sndioServer[0]);
   std::string order;
   for (int i = 0; i < SDL_GetNumAudioDrivers(); i++) {
     std::string name = SDL_GetAudioDriver(i);
     // dummy and disk are never picked unasked; the fallback names dummy.
-    if (name == "alsa" || (name == "sndio" && !keepSndio) || name == "dummy" || name == "disk") continue;
+    if ((name == "alsa" && !alsa) || (name == "sndio" && !keepSndio) || (name == "pipewire" && !pipewire) ||
+        name == "dummy" || name == "disk")
+      continue;
     order += (order.empty() ? "" : ",") + name;
   }
   if (!order.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, order.c_str());
