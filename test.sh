@@ -51,6 +51,48 @@ if command -v Xorg >/dev/null && [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so
     xorg_pid=
   fi
 fi
+
+# ---- Wayland compositors ----------------------------------------------------
+# sway on a headless 1920x1080 output (pixman renderer), with its XWayland,
+# and weston's headless compositor, which offers no input seat. Both refuse
+# or misbehave as root: they run as nobody in a runtime folder of their own,
+# which the tests reach as root. The tests find them in QUARVEL_SWAY_* and
+# QUARVEL_WESTON_WAYLAND and skip, saying why, where they cannot be started.
+wayland_pids=
+if command -v sway >/dev/null && command -v grim >/dev/null && command -v Xwayland >/dev/null; then
+  wl_runtime=$(mktemp -d /tmp/quarvel-wayland.XXXXXX)
+  chown nobody: "$wl_runtime" && chmod 700 "$wl_runtime"
+  printf 'output HEADLESS-1 resolution 1920x1080 position 0 0\nxwayland enable\ndefault_border none\n' >"$wl_runtime/sway.conf"
+  chmod 644 "$wl_runtime/sway.conf"
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin
+    XDG_RUNTIME_DIR="$wl_runtime" HOME="$wl_runtime")
+  "${as_nobody[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$wl_runtime/sway.conf" >"$root/build/sway.log" 2>&1 &
+  wayland_pids="$!"
+  for _ in $(seq 1 100); do
+    ls "$wl_runtime"/sway-ipc.*.sock >/dev/null 2>&1 && [ -S "$wl_runtime/wayland-1" ] && break
+    sleep 0.1
+  done
+  export SWAYSOCK=$(ls "$wl_runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1)
+  # Its XWayland's display, and leave for root's clients on it.
+  XDG_RUNTIME_DIR="$wl_runtime" swaymsg exec 'echo $DISPLAY > $XDG_RUNTIME_DIR/x-display' >/dev/null 2>&1 || true
+  for _ in $(seq 1 50); do [ -s "$wl_runtime/x-display" ] && break; sleep 0.1; done
+  sway_x=$(cat "$wl_runtime/x-display" 2>/dev/null || true)
+  if [ -n "$sway_x" ] && "${as_nobody[@]}" DISPLAY="$sway_x" xhost +si:localuser:root >/dev/null 2>&1; then
+    export QUARVEL_SWAY_RUNTIME="$wl_runtime" QUARVEL_SWAY_WAYLAND=wayland-1 QUARVEL_SWAY_X="$sway_x"
+  else
+    echo "sway did not start with its XWayland (see build/sway.log): its tests skip"
+  fi
+  if command -v weston >/dev/null; then
+    "${as_nobody[@]}" weston --backend=headless-backend.so --socket=weston-1 --idle-time=0 \
+      >"$root/build/weston.log" 2>&1 &
+    wayland_pids="$wayland_pids $!"
+    for _ in $(seq 1 100); do [ -S "$wl_runtime/weston-1" ] && break; sleep 0.1; done
+    [ -S "$wl_runtime/weston-1" ] && export QUARVEL_WESTON_RUNTIME="$wl_runtime" QUARVEL_WESTON_WAYLAND=weston-1
+  fi
+fi
+trap 'kill $xvfb_pid $xorg_pid $wayland_pids 2>/dev/null || true' EXIT
+# ------------------------------------------------------------------------------
 export DISPLAY=":$n"
 unset WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

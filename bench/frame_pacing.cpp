@@ -4,7 +4,9 @@
 // left alone and then with two busy processes beside it. Prints the frame
 // period's mean, median, 99th percentile and maximum in milliseconds, timed
 // from the outside with a steady clock, and the process's CPU time per frame
-// (every thread, the driver's included), beside the scene's own cost.
+// (every thread, the driver's included), beside the scene's own cost. With
+// --full-screen the game's full screen is timed instead (on a compositor:
+// presented frames on an output of its own refresh).
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -116,9 +119,10 @@ void stopBusy(const std::vector<pid_t> &busy) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  const bool fullScreen = argc > 1 && strcmp(argv[1], "--full-screen") == 0;
   KWindow *window = KVyk::createKWindow(K_OPENGL, false);
-  if (!window->createGameWindow(640, 480, 32, true, "pacing")) {
+  if (!window->createGameWindow(640, 480, 32, !fullScreen, "pacing")) {
     fprintf(stderr, "no window\n");
     return 1;
   }

@@ -101,4 +101,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The one library no binary names: SDL opens libGL.so.1 itself when it makes
 # the GLX context. dpkg-shlibdeps adds everything else to this.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1)
+# SDL draws a window's title bar and close button on GNOME's Wayland through
+# libdecor, which loads this plugin; without it `--windowed` has neither.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS libdecor-0-plugin-1-cairo)
 include(CPack)

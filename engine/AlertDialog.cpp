@@ -27,28 +27,6 @@ const int kMargin = 16;
 const int kButtonWidth = 80;
 const int kWrapColumns = 64;
 
-// Lines of at most kWrapColumns characters, broken at spaces where possible.
-std::vector<std::string> wrap(const char *text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char *p = text;; p++) {
-    if (*p == '\n' || *p == 0) {
-      lines.push_back(line);
-      line.clear();
-      if (*p == 0) break;
-      continue;
-    }
-    line += *p;
-    if ((int)line.size() > kWrapColumns) {
-      size_t cut = line.rfind(' ');
-      if (cut == std::string::npos || cut == 0) cut = line.size() - 1;
-      lines.push_back(line.substr(0, cut));
-      line = line.substr(cut + (line[cut] == ' ' ? 1 : 0));
-    }
-  }
-  return lines;
-}
-
 int quiet(Display *, XErrorEvent *) { return 0; }
 
 // SIGTERM and SIGINT reach the dialog's loop through a pipe: the handlers
@@ -91,6 +69,28 @@ struct EndingSignals {
 
 }  // namespace
 
+// Lines of at most kWrapColumns characters, broken at spaces where possible.
+std::vector<std::string> wrapAlertText(const char *text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char *p = text;; p++) {
+    if (*p == '\n' || *p == 0) {
+      lines.push_back(line);
+      line.clear();
+      if (*p == 0) break;
+      continue;
+    }
+    line += *p;
+    if ((int)line.size() > kWrapColumns) {
+      size_t cut = line.rfind(' ');
+      if (cut == std::string::npos || cut == 0) cut = line.size() - 1;
+      lines.push_back(line.substr(0, cut));
+      line = line.substr(cut + (line[cut] == ' ' ? 1 : 0));
+    }
+  }
+  return lines;
+}
+
 bool showAlertDialog(const char *title, const char *text, int *endingSignal) {
   *endingSignal = 0;
   Display *d = XOpenDisplay(nullptr);
@@ -102,7 +102,7 @@ bool showAlertDialog(const char *title, const char *text, int *endingSignal) {
   }
   int (*previousHandler)(Display *, XErrorEvent *) = XSetErrorHandler(quiet);
 
-  std::vector<std::string> lines = wrap(text);
+  std::vector<std::string> lines = wrapAlertText(text);
   const int lineHeight = font->ascent + font->descent + 2;
   int textWidth = 0;
   for (const std::string &l : lines) {

@@ -1,6 +1,7 @@
 #include "AppServices.h"
 
 #include "AlertDialog.h"
+#include "window/WindowSystem.h"
 
 #include <errno.h>
 #include <signal.h>
@@ -95,6 +96,9 @@ void alert(const char *text1, const char *text2) {
     raise(endingSignal);
     _exit(128 + endingSignal);
   }
+  // No X display (a Wayland session without XWayland): a window of the
+  // game's own, where a desktop can be opened at all.
+  if (!shown) shown = ws::showMessageWindow(title, both);
   if (!shown) {
     for (char *c = both; *c; c++)
       if (*c == '\n') *c = ' ';

@@ -13,7 +13,9 @@ void KWindowGL::fadeToIntensity(float intensity) {
     green[i] = _savedGreen[i] * intensity;
     blue[i] = _savedBlue[i] * intensity;
   }
-  ws::writeGammaTables(red, green, blue);
+  // Where the display's tables cannot be set or seen (compositors), the
+  // player still sees the fade: it is drawn in the game's own frame.
+  if (!ws::writeGammaTables(red, green, blue)) ws::drawFade(_currentContext, intensity);
 }
 
 void KWindowGL::setGamma(float gamma) { _gamma = gamma; }

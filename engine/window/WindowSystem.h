@@ -24,6 +24,8 @@ bool videoAvailable();
 
 // ---- display ------------------------------------------------------------
 
+struct Context;
+
 // Size of the main display: the area a new window is centred in.
 bool displayBounds(int *width, int *height);
 // Current colour depth of the main display in bits per pixel.
@@ -42,11 +44,22 @@ bool writeGammaTables(const float red[256], const float green[256], const float 
 // Whether the tables last written differ from those last read: only then
 // is there anything of ours to put back.
 bool gammaTablesChanged();
+// Where the tables cannot be set or seen (writeGammaTables said false), the
+// fade is drawn in the frames the context presents instead: a step down
+// dims the frame on display at once and takes the time a step of tables
+// takes on a real display; a jump back up brightens the frames that follow
+// over that same time.
+void drawFade(Context *context, float intensity);
 // The display's modes and tables are back as they were found: the process
 // that would have put them back should the game die is told goodbye.
 void displayRestored();
 
 // ---- windows ------------------------------------------------------------
+
+// Shows the message in a window of the game's own, with an OK button, and
+// returns when the player has dismissed it. False, having shown nothing,
+// where no desktop can be opened.
+bool showMessageWindow(const char *title, const char *text);
 
 // A document window with its content area at (left, top) of the display,
 // hidden until showWindow. Null on failure.
@@ -88,7 +101,6 @@ enum {
 };
 
 struct PixelFormat;
-struct Context;
 
 // False when no OpenGL library can be loaded at all.
 bool openGLPresent();

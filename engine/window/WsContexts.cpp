@@ -17,23 +17,26 @@ bool hasExtension(const char *list, const char *name) {
   return false;
 }
 
+// Where a compositor owns the output, a swap that waits for it holds every
+// frame to the output's refresh (16.7 ms at 60 Hz), while the game counts
+// its motion per frame at its own 13 ms pace: it would run at 78% speed.
+// The compositor never tears, so the frame is handed over without waiting
+// and the game's own limiter keeps the pace.
+int effectiveInterval(int interval) { return compositorOwnsOutput() ? 0 : interval; }
+
 // What a context does when it is made current on a drawable it was not on
 // before: the swap interval asked for it applies to the new drawable too,
 // and the first real drawable sets the viewport to its size.
 void settleOnDrawable(Context *c, SDL_Window *drawable) {
   if (c->lastDrawable == drawable) return;
   c->lastDrawable = drawable;
-  if (c->swapInterval != kIntervalUnset) SDL_GL_SetSwapInterval(c->swapInterval);
+  if (c->swapInterval != kIntervalUnset) SDL_GL_SetSwapInterval(effectiveInterval(c->swapInterval));
   if (drawable == hostWindow() || c->viewportSet) return;
   c->viewportSet = true;
-  const FullScreen &full = fullScreenState();
+  SDL_Window *shown;
   int w, h;
-  if (full.owner == c && full.covering) {
-    w = full.width;  // the offscreen frame is the drawing area
-    h = full.height;
-  } else {
-    SDL_GL_GetDrawableSize(drawable, &w, &h);
-  }
+  // The offscreen frame, where there is one, is the drawing area.
+  if (!drawsToPicture(c, &shown, &w, &h)) SDL_GL_GetDrawableSize(drawable, &w, &h);
   glViewport(0, 0, w, h);
 }
 }  // namespace
@@ -48,7 +51,9 @@ SDL_Window *drawableOf(Context *c) {
 }
 
 bool openGLPresent() {
-  if (!videoAvailable()) return false;
+  // SDL loads the OpenGL library with its first OpenGL window (on Wayland
+  // not before).
+  if (!hostWindow()) return false;
   return SDL_GL_GetProcAddress("glGetString") != nullptr;
 }
 
@@ -172,7 +177,7 @@ void updateContext(Context *context) {
 void setSwapInterval(Context *context, int interval) {
   if (!context) return;
   context->swapInterval = interval;
-  if (gCurrent == context) SDL_GL_SetSwapInterval(interval);  // displays without it ignore it
+  if (gCurrent == context) SDL_GL_SetSwapInterval(effectiveInterval(interval));  // displays without it ignore it
 }
 
 int swapInterval(Context *context) { return context ? context->swapInterval : 0; }
@@ -181,13 +186,22 @@ void swapBuffers(Context *context) {
   if (!context) return;
   keepPresentedFrame(context);
   keepDisplayGuarded();
+  SDL_Window *shown;
+  int w, h;
+  if (gCurrent == context && context->frame && drawsToPicture(context, &shown, &w, &h)) {
+    presentPicture(context);
+    return;
+  }
   const FullScreen &full = fullScreenState();
-  if (full.owner == context && full.covering && gCurrent == context)
-    presentCovering(context);
-  else if (full.owner == context && full.window)
-    SDL_GL_SwapWindow(full.window);
-  else if (context->drawable)
-    SDL_GL_SwapWindow(context->drawable->sdl);
+  SDL_Window *window = full.owner == context && full.window ? full.window
+                       : context->drawable                  ? context->drawable->sdl
+                                                            : nullptr;
+  if (!window) return;
+  if (gCurrent == context && drawnIntensity() < 1.0f) {
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    dimDrawable(drawnIntensity(), w, h);
+  }
+  SDL_GL_SwapWindow(window);
 }
 
 }  // namespace ws

@@ -1,8 +1,8 @@
 // The full screen: a real display mode when the display offers the game's
 // size at the asked rate and the switch works. Otherwise (most desktops
-// today, and virtual displays), at "any rate", a borderless window covers
-// the display and each frame, drawn offscreen at the game's size, is shown
-// centred on black; pointer positions are mapped back into the picture.
+// today, compositors, and virtual displays), at "any rate", a borderless
+// window covers the display and each frame, drawn offscreen at the game's
+// size, is shown scaled and centred on black (WsFrame.cpp).
 #include <cstdio>
 
 #include "WsInternal.h"
@@ -52,6 +52,14 @@ bool attach(Context *context, int width, int height, const SDL_DisplayMode *mode
       leaveFullScreen();
       return false;
     }
+  } else if (compositorOwnsOutput()) {
+    // Where a compositor owns the output, only it can give a window the
+    // whole of it: a window placed and sized to the display is a request it
+    // may tile, offset or shrink.
+    if (SDL_SetWindowFullscreen(gFull.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      leaveFullScreen();
+      return false;
+    }
   } else {
     if (SDL_GetWindowFlags(gFull.window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(gFull.window, 0);
     int dw = width, dh = height;
@@ -63,22 +71,13 @@ bool attach(Context *context, int width, int height, const SDL_DisplayMode *mode
   SDL_RaiseWindow(gFull.window);
   SDL_SetWindowInputFocus(gFull.window);
 
-  SDL_GL_GetDrawableSize(gFull.window, &gFull.windowWidth, &gFull.windowHeight);
   // A switch that left the drawable at another size did not take: the
   // picture would sit in a corner.
-  if (mode && (gFull.windowWidth != width || gFull.windowHeight != height)) {
+  int drawnWidth = 0, drawnHeight = 0;
+  SDL_GL_GetDrawableSize(gFull.window, &drawnWidth, &drawnHeight);
+  if (mode && (drawnWidth != width || drawnHeight != height)) {
     leaveFullScreen();
     return false;
-  }
-  if (gFull.covering) {
-    int sx = gFull.windowWidth / width, sy = gFull.windowHeight / height;
-    gFull.scale = sx < sy ? sx : sy;
-    if (gFull.scale < 1) gFull.scale = 1;
-    gFull.left = (gFull.windowWidth - width * gFull.scale) / 2;
-    gFull.top = (gFull.windowHeight - height * gFull.scale) / 2;
-  } else {
-    gFull.scale = 1;
-    gFull.left = gFull.top = 0;
   }
   if (currentContext() == context) makeCurrent(context);
   return true;
@@ -129,7 +128,9 @@ bool setFullScreen(Context *context, int width, int height, int refreshHz) {
       gModeSwitched = true;
       return true;
     }
-  } else {
+  } else if (!compositorOwnsOutput()) {
+    // A compositor's modes are emulated by scaling: taking one would
+    // stretch the 4:3 picture over the whole output.
     SDL_DisplayMode mode;
     if (findMode(width, height, refreshHz, &mode) && attach(context, width, height, &mode)) {
       gModeSwitched = true;
@@ -145,17 +146,6 @@ bool setFullScreen(Context *context, int width, int height, int refreshHz) {
 }
 
 FullScreenError lastFullScreenError() { return gLastError; }
-
-bool fullScreenPointer(int displayX, int displayY, int *x, int *y) {
-  if (!gFull.owner || !gFull.window) return false;
-  int wx, wy;
-  SDL_GetWindowPosition(gFull.window, &wx, &wy);
-  // Floor division, so positions left of or above the picture stay negative.
-  auto toPicture = [](int v, int s) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
-  *x = toPicture(displayX - wx - gFull.left, gFull.scale);
-  *y = toPicture(displayY - wy - gFull.top, gFull.scale);
-  return true;
-}
 
 void setDisplayModeScript(DisplayModeScript script) { gModeScript = script; }
 

@@ -1,5 +1,8 @@
 // The display's transfer tables: the CRTC tables where the X server has
-// them, SDL's gamma ramp elsewhere (Wayland, other platforms).
+// them, SDL's gamma ramp elsewhere (other platforms). Where a compositor
+// owns the output (Wayland, XWayland) there are none to set or see: SDL's
+// ramp fails there, and XWayland's CRTC tables read as zeros and take
+// writes that change nothing on screen.
 #include <algorithm>
 
 #include <cstring>
@@ -35,9 +38,10 @@ void setCrtcGammaDisabled(bool disabled) { gCrtcDisabled = disabled; }
 
 namespace {
 bool readTables(float red[256], float green[256], float blue[256]) {
-  if (!gCrtcDisabled && crtcGammaRead(red, green, blue)) return true;
+  const bool tables = !compositorOwnsOutput();
+  if (tables && !gCrtcDisabled && crtcGammaRead(red, green, blue)) return true;
   Uint16 r[256], g[256], b[256];
-  bool ok = hostWindow() && SDL_GetWindowGammaRamp(hostWindow(), r, g, b) == 0;
+  bool ok = tables && hostWindow() && SDL_GetWindowGammaRamp(hostWindow(), r, g, b) == 0;
   for (int i = 0; i < 256; i++) {
     red[i] = ok ? r[i] / 65535.0f : i / 255.0f;
     green[i] = ok ? g[i] / 65535.0f : i / 255.0f;
@@ -63,6 +67,7 @@ bool writeGammaTables(const float red[256], const float green[256], const float 
                memcmp(blue, gFound[2], sizeof gFound[2]) != 0;
     appsvc::setAlertPrelude(restoreBeforeAlert);
   }
+  if (compositorOwnsOutput()) return false;
   if (!gCrtcDisabled && crtcGammaWrite(red, green, blue)) return true;
   Uint16 r[256], g[256], b[256];
   auto level = [](float v) { return (Uint16)(std::min(std::max(v, 0.0f), 1.0f) * 65535.0f + 0.5f); };

@@ -12,6 +12,7 @@
 
 struct WsWindow {
   SDL_Window *sdl;
+  int width, height;  // the content size it was made at: the game's picture
 };
 
 namespace ws {
@@ -57,6 +58,28 @@ struct Handler {
 // The hidden window that contexts are made on and that stands in for "no
 // drawable".
 SDL_Window *hostWindow();
+// A compositor owns the output (Wayland, XWayland): its modes cannot be
+// switched (what it lists is emulated by scaling), its colour tables cannot
+// be set or seen, and it resizes windows as it likes.
+bool compositorOwnsOutput();
+
+// ---- Wayland (wayland/WsWayland.cpp) ----
+// What is wrong with the named Wayland display for SDL, as the end of a
+// sentence ("offers no input seat ..."), or null when it offers all SDL needs.
+const char *waylandLacks(const char *display);
+// SDL's video runs on Wayland.
+bool waylandDesktop();
+
+// ---- where a picture smaller than its window is shown (WsFrame.cpp) ----
+// The picture scaled to fit the area: at the largest whole scale where one
+// fits, otherwise the largest size that keeps its shape; centred.
+struct Letterbox {
+  int left, top, width, height;  // y down
+};
+Letterbox letterbox(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
+// A position in the window (in its own units, y down) turned into one in
+// the picture it shows scaled; false when the window shows its picture 1:1.
+bool pointerInPicture(SDL_Window *window, int windowX, int windowY, int *x, int *y);
 
 // ---- windows (WsWindows.cpp) ----
 // The window the layer made with this platform number, or null.
@@ -89,15 +112,10 @@ struct FullScreen {
   SDL_Window *window = nullptr;
   Context *owner = nullptr;
   bool covering = false;
-  int width = 0, height = 0;         // the game's picture
-  int scale = 1, left = 0, top = 0;  // where it sits in the window, y down
-  int windowWidth = 0, windowHeight = 0;
+  int width = 0, height = 0;  // the game's picture
 };
 const FullScreen &fullScreenState();
 void leaveFullScreen();
-// In full screen, turns a position on the display into one in the game's
-// picture; false when not in full screen.
-bool fullScreenPointer(int displayX, int displayY, int *x, int *y);
 
 // ---- the presented frame (WsPresentedFrame.cpp) ----
 // Copies the frame about to be presented (the context must be current), and
@@ -105,12 +123,30 @@ bool fullScreenPointer(int displayX, int displayY, int *x, int *y);
 void keepPresentedFrame(Context *context);
 void forgetPresentedFrame(Context *context);
 
-// ---- the covering full screen's offscreen frame (WsFrame.cpp) ----
-// Binds the context's offscreen frame when it covers the display, the
-// window's own buffer otherwise. The context is current.
+// ---- the offscreen frame (WsFrame.cpp) ----
+// Whether the context draws its picture offscreen, to be shown scaled in a
+// window of another size: the covering full screen, and any window a
+// compositor owns. Gives the window and the picture's size.
+bool drawsToPicture(Context *c, SDL_Window **window, int *width, int *height);
+// Binds the context's offscreen frame when it has one, the window's own
+// buffer otherwise. The context is current.
 void bindFrame(Context *c);
-// Shows the offscreen frame centred on black and swaps.
-void presentCovering(Context *c);
+// Shows the offscreen frame fitted in its window's present size, on black,
+// dimmed to the drawn fade's intensity, and swaps.
+void presentPicture(Context *c);
+// Black over the whole bound drawable at 1 - intensity, the game's GL
+// state put back: the fade drawn in the frame.
+void dimDrawable(float intensity, int width, int height);
+
+// ---- the fade drawn in the frame (WsDrawnFade.cpp) ----
+// How bright the next presented frame is drawn: 1 outside drawn fades.
+float drawnIntensity();
+
+// ---- XWayland (x11/WsXWayland.cpp) ----
+bool x11IsXWayland();
+// The pointer relative to the window's content area, asked of the X
+// server; false where the window is not an X window.
+bool x11WindowPointer(SDL_Window *window, int *x, int *y);
 
 // ---- X server (x11/WsX11.cpp) ----
 // The pointer on the whole display and the primary button, asked of the X

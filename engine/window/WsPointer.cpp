@@ -28,15 +28,32 @@ void readPointer(int *x, int *y) {
   }
   *x = *y = 0;
   if (!videoAvailable()) return;
-  int gx, gy;
-  bool down;
-  if (!x11Pointer(&gx, &gy, &down)) SDL_GetGlobalMouseState(&gx, &gy);
-  // Full screen: positions count from the picture's corner, in its pixels.
-  if (fullScreenPointer(gx, gy, x, y)) return;
-  int ox = 0, oy = 0;
-  if (WsWindow *port = currentPort()) SDL_GetWindowPosition(port->sdl, &ox, &oy);
-  *x = gx - ox;
-  *y = gy - oy;
+  // Positions count from the area the game draws in: the full screen's
+  // window, else the current port. Asked relative to that window, never as
+  // the display's position less the window's: a window manager's frame, a
+  // compositor's placement (Wayland has no global position at all) would
+  // shift every reading.
+  const FullScreen &full = fullScreenState();
+  SDL_Window *area = full.owner && full.window ? full.window : currentPort() ? currentPort()->sdl : nullptr;
+  if (!area) {
+    int gx, gy;
+    bool down;
+    if (!x11Pointer(&gx, &gy, &down)) SDL_GetGlobalMouseState(&gx, &gy);
+    *x = gx;
+    *y = gy;
+    return;
+  }
+  int wx, wy;
+  if (!x11WindowPointer(area, &wx, &wy)) {
+    // SDL follows the pointer over its own windows from the desktop's
+    // events; pumping brings those in without taking any off the queue.
+    SDL_PumpEvents();
+    SDL_GetMouseState(&wx, &wy);
+  }
+  // A picture shown scaled: positions count in its own pixels.
+  if (pointerInPicture(area, wx, wy, x, y)) return;
+  *x = wx;
+  *y = wy;
 }
 
 bool primaryButtonDown() {

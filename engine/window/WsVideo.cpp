@@ -47,7 +47,22 @@ bool videoAvailable() {
   // A desktop is needed: never fall back on an invisible off-screen driver.
   // SDL_VIDEODRIVER in the environment still wins.
   const char *wayland = getenv("WAYLAND_DISPLAY");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && wayland[0] ? "wayland,x11" : "x11");
+  const char *x11 = getenv("DISPLAY");
+  bool onWayland = named(wayland);
+  if (onWayland && !named(getenv("SDL_VIDEODRIVER"))) {
+    // SDL's Wayland start-up crashes on a compositor that lacks what it
+    // needs (a seat, on a headless one): ask first, and take X11 instead
+    // where there is one.
+    if (const char *lacks = waylandLacks(wayland)) {
+      onWayland = false;
+      if (!named(x11)) {
+        fprintf(stderr, "Quarvel: the Wayland display \"%s\" %s, and no X display is named (DISPLAY is empty).\n",
+                wayland, lacks);
+        return false;
+      }
+    }
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, onWayland ? "wayland,x11" : "x11");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // An X display that never answers fails as one that refuses, after a
   // moment instead of never.
@@ -75,6 +90,12 @@ bool videoAvailable() {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   return true;
+}
+
+bool compositorOwnsOutput() {
+  static int known = -1;
+  if (known < 0 && videoAvailable()) known = waylandDesktop() || x11IsXWayland() ? 1 : 0;
+  return known == 1;
 }
 
 SDL_Window *hostWindow() {

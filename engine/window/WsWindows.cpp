@@ -16,7 +16,7 @@ WsWindow *createWindow(int left, int top, int width, int height, bool, bool) {
   hostWindow();
   SDL_Window *w = SDL_CreateWindow("", left, top, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!w) return nullptr;
-  WsWindow *win = new WsWindow{w};
+  WsWindow *win = new WsWindow{w, width, height};
   gWindows.push_back(win);
   return win;
 }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include "e2e/GameProcess.h"
+#include "e2e/GameSprites.h"
 #include "e2e/PackageCopy.h"
 #include "support/Files.h"
 #include "support/ScreenShot.h"
@@ -24,40 +24,10 @@ namespace {
 // The test screen has no 640 by 480 mode: the picture stands centred on it.
 const int kLeft = (1024 - 640) / 2, kTop = (768 - 480) / 2;
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  explicit Picture(const char *path) {
-    int n;
-    uint8_t *p = stbi_load(path, &w, &h, &n, 4);
-    if (p) rgba.assign(p, p + (size_t)w * h * 4);
-    stbi_image_free(p);
-  }
-};
+const PictureOnScreen kAt{kLeft, kTop, 1};
 
-const Picture &sprites() {
-  static Picture p(QUARVEL_DATA_DIR "/sprites.tga");
-  return p;
-}
-
-// Share of the sprite region's opaque pixels that the screen shows at
-// (x, y) of the game's picture; gives up early once `floor` is out of reach.
 double match(const ScreenShot &s, int sx, int sy, int w, int h, int x, int y, double floor = 0) {
-  const Picture &p = sprites();
-  int opaque = 0, same = 0, total = 0;
-  for (int j = 0; j < h; j++)
-    for (int i = 0; i < w; i++)
-      if (p.rgba[((size_t)(sy + j) * p.w + sx + i) * 4 + 3] == 255) total++;
-  for (int j = 0; j < h; j++)
-    for (int i = 0; i < w; i++) {
-      const uint8_t *q = &p.rgba[((size_t)(sy + j) * p.w + sx + i) * 4];
-      if (q[3] != 255) continue;
-      opaque++;
-      auto c = s.at(kLeft + x + i, kTop + y + j);
-      if (abs(c[0] - q[0]) <= 24 && abs(c[1] - q[1]) <= 24 && abs(c[2] - q[2]) <= 24) same++;
-      if (floor > 0 && (double)(same + total - opaque) / total < floor) return 0;
-    }
-  return total ? (double)same / total : 0;
+  return spriteMatch(s, kAt, sx, sy, w, h, x, y, floor);
 }
 
 double logoShown(const ScreenShot &s) { return match(s, 0, 174, 289, 88, 130, 150); }
@@ -76,15 +46,7 @@ std::pair<int, int> findBall(const ScreenShot &s) {
   return best;
 }
 
-int findBat(const ScreenShot &s) {
-  int best = -1;
-  double bestMatch = 0.9;
-  for (int x = 17; x <= 430; x++) {
-    double m = match(s, 165, 3, 74, 26, x, 440, bestMatch);
-    if (m > bestMatch) bestMatch = m, best = x;
-  }
-  return best;
-}
+int findBat(const ScreenShot &s) { return findBat(s, kAt); }
 
 bool run(const std::string &cmd) { return system(cmd.c_str()) == 0; }
 

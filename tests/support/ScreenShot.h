@@ -38,6 +38,9 @@ struct ScreenShot {
     return false;
   }
 
+  // A screenshot another program saved (grim's PNG, on Wayland).
+  bool load(const char *png);
+
   std::array<uint8_t, 3> at(int x, int y) const {
     uint32_t p = pixels[(size_t)y * width + x];
     return {(uint8_t)(p >> 16), (uint8_t)(p >> 8), (uint8_t)p};

@@ -47,4 +47,17 @@ bool x11WaitForInput(int timeoutMs) {
   return true;
 }
 
+bool x11WindowPointer(SDL_Window *window, int *x, int *y) {
+  Display *display = x11Display();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!display || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Window root, child;
+  int rootX, rootY;
+  unsigned int mask;
+  // Relative to the window itself: whatever frame a window manager put
+  // around it is not counted.
+  return XQueryPointer(display, info.info.x11.window, &root, &child, &rootX, &rootY, x, y, &mask);
+}
+
 }  // namespace ws
