@@ -98,7 +98,7 @@ void alert(const char *text1, const char *text2) {
   }
   // No X display (a Wayland session without XWayland): a window of the
   // game's own, where a desktop can be opened at all.
-  if (!shown) shown = ws::showMessageWindow(title, both);
+  if (!shown) shown = ws::showMessageWindow(appName(), both);
   if (!shown) {
     for (char *c = both; *c; c++)
       if (*c == '\n') *c = ' ';
