@@ -4,23 +4,24 @@
 
 #include <cstddef>
 
+#include "EngineFont.h"
 #include "KVyk.h"
 
 namespace {
-#include "EngineFont.inc"
 
 // The engine's glyphs as a 16 by 6 grid of 6 by 9 cells, white ink on
 // clear paper (white paper too, so smooth scaling does not darken edges).
 std::vector<uint32_t> paintEngineFont() {
-  const int w = 16 * 6, h = 6 * 9;
+  const int w = 16 * text::kEngineCellWidth, h = 6 * text::kEngineCellHeight;
   std::vector<uint32_t> pixels((size_t)w * h, 0);
   for (int i = 0; i < 95; i++) {
-    const int left = (i % 16) * 6, top = (i / 16) * 9;
+    const unsigned char *glyph = text::engineGlyph((char)(' ' + i));
+    const int left = (i % 16) * text::kEngineCellWidth, top = (i / 16) * text::kEngineCellHeight;
     for (int y = 0; y < 8; y++)
       for (int x = 0; x < 5; x++) {
         uint8_t *p = (uint8_t *)&pixels[(size_t)(top + y) * w + left + x];
         p[0] = p[1] = p[2] = 255;
-        p[3] = (kEngineFont[i][y] >> (4 - x)) & 1 ? 255 : 0;
+        p[3] = (glyph[y] >> (4 - x)) & 1 ? 255 : 0;
       }
   }
   return pixels;

@@ -1,29 +1,29 @@
 // The message where no X display can be opened for the dialog (a Wayland
 // session without XWayland): a window of the game's own, drawn in software
-// with a pixel font of its own, dismissed with Return, Escape, Space, a
+// with the engine's own font, dismissed with Return, Escape, Space, a
 // click or the close button.
 #include <algorithm>
 #include <cstdlib>
 
 #include "../WsInternal.h"
 #include "AlertDialog.h"
-#include "WsPixelFont.h"
+#include "text/EngineFont.h"
 
 namespace ws {
 
 namespace {
 const int kScale = 2;                  // each font pixel is 2 by 2
-const int kAdvance = 6 * kScale;       // five lit columns and a gap
-const int kLineHeight = 10 * kScale;   // seven rows and a gap
+const int kAdvance = text::kEngineCellWidth * kScale;
+const int kLineHeight = (text::kEngineCellHeight + 1) * kScale;
 const int kMargin = 16;
 const int kButtonWidth = 80, kButtonHeight = 28;
 
 void drawText(SDL_Surface *s, const std::string &text, int x, int y, Uint32 colour) {
   for (size_t i = 0; i < text.size(); i++) {
-    const char *const *g = pixelGlyph(text[i]);
-    for (int row = 0; row < 7; row++)
+    const unsigned char *g = text::engineGlyph(text[i]);
+    for (int row = 0; row < 8; row++)
       for (int col = 0; col < 5; col++)
-        if (g[row][col] == '#') {
+        if ((g[row] >> (4 - col)) & 1) {
           SDL_Rect r = {x + (int)i * kAdvance + col * kScale, y + row * kScale, kScale, kScale};
           SDL_FillRect(s, &r, colour);
         }
@@ -42,7 +42,7 @@ void draw(SDL_Window *window, const std::vector<std::string> &lines) {
   SDL_FillRect(s, &button, ink);
   SDL_Rect face = {button.x + 2, button.y + 2, button.w - 4, button.h - 4};
   SDL_FillRect(s, &face, SDL_MapRGB(s->format, 210, 210, 210));
-  drawText(s, "OK", button.x + (button.w - 2 * kAdvance) / 2, button.y + (button.h - 7 * kScale) / 2, ink);
+  drawText(s, "OK", button.x + (button.w - 2 * kAdvance) / 2, button.y + (button.h - 8 * kScale) / 2, ink);
   SDL_UpdateWindowSurface(window);
 }
 }  // namespace
