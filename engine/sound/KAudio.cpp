@@ -8,10 +8,9 @@
 
 #include "KAudio.h"
 
-#include <dumb.h>
-
 #include <cstring>
 
+#include "ModuleSong.h"
 #include "SoundOutput.h"
 #include "StreamDecoder.h"
 
@@ -28,16 +27,11 @@ namespace {
 
 snd::Command command(uint16_t code, intptr_t param2 = 0) { return snd::Command{code, 0, param2}; }
 
-void initModuleLibrary() {
-  dumb_register_stdfiles();
-  dumb_it_max_to_mix = 64;
-}
-
 } // namespace
 
 KAudio::KAudio()
-    : _numChannels(1), _volume(80), _kind(kindSample), _channelIndex(0), _pan(0), _duh(nullptr),
-      _sigRenderer(nullptr), _moduleLoop(false), _format(nullptr), _bufferData{nullptr, nullptr},
+    : _numChannels(1), _volume(80), _kind(kindSample), _channelIndex(0), _pan(0), _song(nullptr),
+      _moduleLoop(false), _format(nullptr), _bufferData{nullptr, nullptr},
       _dataSize(0), _stream(nullptr), _channels{}, _soundHandle{nullptr, nullptr}, _playBuffer(1),
       _ended(false), _playing(false), _loop(false), _sampleRate(0), _slotBusy{} {
   _errorText[0] = 0;
@@ -51,7 +45,6 @@ KAudio::KAudio()
     _instanceCount++;
     return;
   }
-  initModuleLibrary();
   _instanceCount++;
   _moduleCallBackRoutine = moduleCallBack;
   _streamCallBackRoutine = streamCallBack;
@@ -76,7 +69,6 @@ KAudio::~KAudio() {
     _moduleCallBackRoutine = nullptr;
     _streamCallBackRoutine = nullptr;
     _sampleCallBackRoutine = nullptr;
-    dumb_exit();
   }
 }
 
@@ -95,7 +87,8 @@ void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) 
 
 void KAudio::unload() {
   disposeChannels();
-  releaseModule();
+  delete _song;
+  _song = nullptr;
   // The stream's image goes with its decoder, whatever _kind says by now:
   // a sample load over a stream frees it here rather than keep it for the
   // life of the sample. (A sample's own image never outlives its load.)
