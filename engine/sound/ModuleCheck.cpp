@@ -59,13 +59,25 @@ bool xmSizesFit(const uint8_t *b, uint64_t size) {
 // aside before it reads takes gigabytes for a few bytes of file (an Impulse
 // Tracker sample declaring 4 GB took 74 s and 4 GB in the player this
 // engine used before). Packed Impulse Tracker samples are at most 16 times
-// their bytes.
+// their bytes. Samples may all point at the same bytes, so the file is also
+// held to the total it declares: a 59 KB file of packed samples whose
+// blocks unpack 32 KB from 2 bytes each made that player take 349 MB.
 const uint64_t kSlack = 1 << 20;
+const uint64_t kPackedRatio = 16;
 
 bool sampleFits(uint64_t size, uint64_t at, uint64_t bytes, bool packed) {
   uint64_t room = at < size ? size - at : 0;
-  return bytes <= (packed ? 16 * room : room) + kSlack;
+  return bytes <= (packed ? kPackedRatio * room : room) + kSlack;
 }
+
+// The sample data a file declares in all, as bytes of the file it needs
+// (packed data counted at its smallest): no more than the file and a
+// damaged last sample.
+struct DeclaredTotal {
+  uint64_t bytes = 0;
+  void add(uint64_t sampleBytes, bool packed) { bytes += packed ? sampleBytes / kPackedRatio : sampleBytes; }
+  bool fits(uint64_t size) const { return bytes <= size + kSlack; }
+};
 
 // Impulse Tracker: sample headers ("IMPS") at offsets listed after the
 // orders and instrument offsets; flags at 0x12 (1 data, 2 16-bit, 4 stereo,
@@ -74,6 +86,7 @@ bool itSizesFit(const uint8_t *b, uint64_t size) {
   if (size < 0xC0) return true;
   uint64_t orders = le(b, 0x20, 2), instruments = le(b, 0x22, 2), samples = le(b, 0x24, 2);
   uint64_t table = 0xC0 + orders + 4 * instruments;
+  DeclaredTotal total;
   for (uint64_t s = 0; s < samples && table + 4 * s + 4 <= size; s++) {
     uint64_t at = le(b, table + 4 * s, 4);
     if (at + 0x50 > size) continue;
@@ -81,8 +94,9 @@ bool itSizesFit(const uint8_t *b, uint64_t size) {
     if (!(flags & 1)) continue;
     uint64_t bytes = (uint64_t)le(b, at + 0x30, 4) * (flags & 2 ? 2 : 1) * (flags & 4 ? 2 : 1);
     if (!sampleFits(size, le(b, at + 0x48, 4), bytes, flags & 8)) return false;
+    total.add(bytes, flags & 8);
   }
-  return true;
+  return total.fits(size);
 }
 
 // Scream Tracker 3: instrument headers at paragraph offsets after the
@@ -93,6 +107,7 @@ bool s3mSizesFit(const uint8_t *b, uint64_t size) {
   if (size < 0x60) return true;
   uint64_t orders = le(b, 0x20, 2), instruments = le(b, 0x22, 2);
   uint64_t table = 0x60 + orders;
+  DeclaredTotal total;
   for (uint64_t i = 0; i < instruments && table + 2 * i + 2 <= size; i++) {
     uint64_t at = (uint64_t)le(b, table + 2 * i, 2) * 16;
     if (at + 0x50 > size || b[at] != 1) continue;
@@ -100,8 +115,9 @@ bool s3mSizesFit(const uint8_t *b, uint64_t size) {
     uint64_t data = ((uint64_t)b[at + 0x0D] << 16 | le(b, at + 0x0E, 2)) * 16;
     uint64_t bytes = (uint64_t)le(b, at + 0x10, 4) * (flags & 4 ? 2 : 1) * (flags & 2 ? 2 : 1);
     if (!sampleFits(size, data, bytes, false)) return false;
+    total.add(bytes, false);
   }
-  return true;
+  return total.fits(size);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Module music as a listener hears it, in pull mode: the mixed output is
 // held against libopenmpt called directly on the same file.
 
+#include "Hostile.h"
 #include "ModuleFixtures.h"
 
 using namespace soundtest;
@@ -201,124 +202,19 @@ TEST_F(KAudioModule, BadFilesAreRefusedAndLeaveNothingPlaying) {
 // plays what it takes. Most rows crashed or hung the player this engine
 // used before; the one it uses now reads them.
 TEST_F(KAudioModule, HostileModulesAnswerAtOnceAndSayWhyTheyAreRefused) {
-  enum Outcome { refused, plays, silent };
-  struct Row {
-    std::string name;
-    std::vector<uint8_t> bytes;
-    Outcome outcome;
-  };
-  std::vector<Row> rows;
-  const Format formats[] = {Format::it, Format::xm, Format::s3m, Format::mod};
-  const char *suffix[] = {"it", "xm", "s3m", "mod"};
-  for (int f = 0; f < 4; f++) {
-    // The player divided by a tempo of 0 (SIGFPE) in its first tick.
-    std::vector<uint8_t> b = modgen::write(modgen::jingle(), formats[f]);
-    if (modgen::setInitialTempo(b, formats[f], 6, 0)) rows.push_back({std::string("tempo0.") + suffix[f], b, plays});
-    // A FastTracker 2 tempo above 255 divided by zero too (found by fuzzing).
-    b = modgen::write(modgen::jingle(), formats[f]);
-    if (formats[f] == Format::xm && modgen::setInitialTempo(b, formats[f], 6, 0)) {
-      b.at(79) = 1;  // 256
-      rows.push_back({"tempo256.xm", b, plays});
-    }
-    // A speed of 0 the library puts right itself.
-    b = modgen::write(modgen::jingle(), formats[f]);
-    if (modgen::setInitialTempo(b, formats[f], 0, 125)) rows.push_back({std::string("speed0.") + suffix[f], b, plays});
-    // Nested pattern loops at the slowest speed: the library's loader
-    // walked the whole song before returning, for minutes and gigabytes.
-    bool speed31 = formats[f] == Format::xm || formats[f] == Format::mod;
-    rows.push_back({std::string("maze.") + suffix[f], modgen::write(modgen::loopMaze(speed31), formats[f]), plays});
-  }
-  // 128 bytes of FastTracker 2 header: 65535 instruments of 65535 samples,
-  // every header size 0, so that a walk over them never moves on.
-  std::vector<uint8_t> xm(128, 0);
-  memcpy(xm.data(), "Extended Module: ", 17);
-  xm[60] = 20;                 // header size: the instruments start at 80
-  xm[72] = xm[73] = 0xFF;      // instruments
-  xm[80 + 27] = xm[80 + 28] = 0xFF;  // the first one's samples
-  rows.push_back({"stuck_headers.xm", xm, refused});
-
-  // Samples declaring 4 GB that the file does not hold: the library set it
-  // aside and read it byte by byte (74 s, 4 GB; found by fuzzing).
-  auto tag = [](const std::vector<uint8_t> &b, const char *t, int nth) {
-    for (size_t i = 0; i + 4 <= b.size(); i++)
-      if (memcmp(&b[i], t, 4) == 0 && nth-- == 0) return i;
-    return b.size();
-  };
-  std::vector<uint8_t> it = modgen::write(modgen::jingle(), Format::it);
-  size_t imps = tag(it, "IMPS", 2);
-  ASSERT_LT(imps + 0x50, it.size());
-  memset(&it[imps + 0x30], 0xFF, 4);
-  rows.push_back({"sample4g.it", it, refused});
-  std::vector<uint8_t> s3m = modgen::write(modgen::jingle(), Format::s3m);
-  size_t scrs = tag(s3m, "SCRS", 0);
-  ASSERT_LT(scrs, s3m.size());
-  memset(&s3m[scrs - 0x4C + 0x10], 0xFF, 4);
-  rows.push_back({"sample4g.s3m", s3m, refused});
-
-  // A sample's rate of middle C of 0 made the resampler divide by zero;
-  // one read as negative never let it finish a buffer (found by fuzzing).
-  auto putLe32 = [](std::vector<uint8_t> &b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; i++) b.at(at + i) = (uint8_t)(v >> (8 * i));
-  };
-  const uint32_t badRates[] = {0, 1, 0xFFFFFFFF, 0x80000000, 10000000};
-  for (uint32_t rate : badRates) {
-    std::string r = std::to_string(rate);
-    it = modgen::write(modgen::jingle(), Format::it);
-    putLe32(it, tag(it, "IMPS", 1) + 0x3C, rate);
-    rows.push_back({"rate" + r + ".it", it, plays});
-    s3m = modgen::write(modgen::jingle(), Format::s3m);
-    putLe32(s3m, tag(s3m, "SCRS", 1) - 0x4C + 0x20, rate);
-    rows.push_back({"rate" + r + ".s3m", s3m, plays});
-  }
-
-  // Impulse Tracker samples both packed and stereo made the library end
-  // the program (exit status 37; found by fuzzing).
-  it = modgen::write(modgen::jingle(), Format::it);
-  it.at(tag(it, "IMPS", 0) + 0x12) |= 0x0C;
-  rows.push_back({"packed_stereo.it", it, plays});
-  // A channel given twice in one row of an Impulse Tracker pattern: the
-  // library appended a report to "dupentry.txt" in the current folder, and
-  // aborted where it could not.
-  it = modgen::write(modgen::jingle(), Format::it);
-  size_t patternTable = 0xC0 + it[0x20] + 4 * it[0x22] + 4 * it[0x24];
-  size_t pattern = it.at(patternTable) | it.at(patternTable + 1) << 8;
-  const uint8_t twice[] = {0x81, 0x01, 0x30, 0x81, 0x01, 0x30, 0x00};
-  ASSERT_LT(pattern + 8 + sizeof twice, it.size());
-  memcpy(&it[pattern + 8], twice, sizeof twice);
-  rows.push_back({"channel_twice.it", it, silent});
-  // A Scream Tracker 3 module whose song name begins with the Impulse
-  // Tracker mark, and one whose first instrument is an AdLib one (type 2):
-  // each slipped past a check meant for the other kind.
-  s3m = modgen::write(modgen::jingle(), Format::s3m);
-  memcpy(s3m.data(), "IMPM", 4);
-  rows.push_back({"impm_named.s3m", s3m, silent});
-  s3m = modgen::write(modgen::jingle(), Format::s3m);
-  s3m.at(tag(s3m, "SCRS", 0) - 0x4C) = 2;
-  rows.push_back({"adlib_instrument.s3m", s3m, plays});
-  // A Protracker module tagged "FLT8" (eight channels in pattern pairs):
-  // the player before wrote through an unset pointer.
-  std::vector<uint8_t> mod = modgen::write(modgen::jingle(), Format::mod);
-  memcpy(&mod.at(1080), "FLT8", 4);
-  rows.push_back({"flt8.mod", mod, plays});
-  // Cut to a third: the headers are whole, the rest of the song is not.
-  for (const modgen::ModuleFile &m : modgen::moduleSet()) {
-    if (!m.ends || m.name == "impulse_named.xm" || m.name.find(".xm") != std::string::npos) continue;
-    rows.push_back({"third_" + m.name, std::vector<uint8_t>(m.bytes.begin(), m.bytes.begin() + (long)m.bytes.size() / 3),
-                    plays});
-  }
+  using H = modgen::HostileModule;
   remove("dupentry.txt");
-
-  for (const Row &r : rows) {
+  for (const H &r : modgen::hostileModules()) {
     SCOPED_TRACE(r.name);
     std::string path = writeFile(r.name, r.bytes);
     auto a = module("jingle.it");
-    EXPECT_EQ(r.outcome != refused, a->loadModule(path.c_str()));
-    if (r.outcome != refused) {
+    EXPECT_EQ(r.answer != H::refused, a->loadModule(path.c_str()));
+    if (r.answer != H::refused) {
       EXPECT_STREQ("", a->errorText());
       a->playModule(true);
       EXPECT_TRUE(a->isPlaying());
       int sounding = render(4 * 1024).soundingFrames();
-      if (r.outcome == plays) {
+      if (r.answer == H::plays) {
         EXPECT_GT(sounding, 0);
       }
       // What the player makes of a damaged song may be silence, but the
