@@ -114,7 +114,15 @@ public:
 private:
   typedef void (*CallBackRoutine)(snd::Channel *channel, const snd::Command *command);
 
-  void unload();
+  // What an unload takes out of the object under the output lock: the
+  // module and the stream decoder, released after the lock (freeing a
+  // large module or image takes a while, and the mixer must not wait).
+  struct Unloaded {
+    snd::ModuleSong *song = nullptr;
+    snd::StreamDecoder *stream = nullptr;
+  };
+  Unloaded unload();
+  static void release(const Unloaded &unloaded);
   snd::Channel *newChannel(int kind, int slot);
   void disposeChannels();
   void stopChannel(int slot);

@@ -52,24 +52,31 @@ KAudio::KAudio()
 }
 
 KAudio::~KAudio() {
-  snd::OutputLock lock;
-  _instanceCount--;
-  _playing = false;
-  _ended = true;
-  stopSample();
-  stopModule();
-  stopStream();
-  disposeChannels();
-  for (int i = 0; i < 2; i++) {
-    snd::disposeHandle(_soundHandle[i]);
-    _soundHandle[i] = nullptr;
+  Unloaded unloaded;
+  snd::SoundHandle *handles[2];
+  {
+    snd::OutputLock lock;
+    _instanceCount--;
+    _playing = false;
+    _ended = true;
+    stopSample();
+    stopModule();
+    stopStream();
+    disposeChannels();
+    for (int i = 0; i < 2; i++) {
+      handles[i] = _soundHandle[i];
+      _soundHandle[i] = nullptr;
+    }
+    unloaded = unload();
+    if (_instanceCount <= 0) {
+      _moduleCallBackRoutine = nullptr;
+      _streamCallBackRoutine = nullptr;
+      _sampleCallBackRoutine = nullptr;
+    }
   }
-  unload();
-  if (_instanceCount <= 0) {
-    _moduleCallBackRoutine = nullptr;
-    _streamCallBackRoutine = nullptr;
-    _sampleCallBackRoutine = nullptr;
-  }
+  // No channel plays them any more: freed where the mixer does not wait.
+  for (snd::SoundHandle *h : handles) snd::disposeHandle(h);
+  release(unloaded);
 }
 
 void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) {
@@ -85,19 +92,26 @@ void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) 
   record.recordSize = 20;
 }
 
-void KAudio::unload() {
+KAudio::Unloaded KAudio::unload() {
   disposeChannels();
-  delete _song;
+  Unloaded out;
+  out.song = _song;
   _song = nullptr;
   // The stream's image goes with its decoder, whatever _kind says by now:
-  // a sample load over a stream frees it here rather than keep it for the
-  // life of the sample. (A sample's own image never outlives its load.)
+  // a sample load over a stream frees it rather than keep it for the life
+  // of the sample. (A sample's own image never outlives its load.)
   if (_stream) {
-    snd::closeStreamDecoder(_stream);
+    out.stream = _stream;
     _stream = nullptr;
     _bufferData[0] = _bufferData[1] = nullptr;
     _dataSize = 0;
   }
+  return out;
+}
+
+void KAudio::release(const Unloaded &unloaded) {
+  delete unloaded.song;
+  snd::closeStreamDecoder(unloaded.stream);
 }
 
 // ---- channel slots ------------------------------------------------------------

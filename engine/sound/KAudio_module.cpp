@@ -69,12 +69,12 @@ bool KAudio::loadModule(const char *path) {
   }
 
   snd::SoundHandle *unused[2];
-  snd::ModuleSong *replaced;
+  Unloaded unloaded;
   {
     snd::OutputLock lock;
     snprintf(_fileName, sizeof _fileName, "%s", path ? path : "");
     _kind = kindModule;
-    unload();
+    unloaded = unload();
     disposeChannels();
     _playBuffer = 0;
     // Nothing of the old sound plays any more, and no cycle runs until
@@ -86,8 +86,6 @@ bool KAudio::loadModule(const char *path) {
       _soundHandle[i] = nullptr;
       _bufferData[i] = nullptr;
     }
-    replaced = _song;
-    _song = nullptr;
     if (ok && !newChannel(kindModule, 0)) {
       snprintf(error, sizeof error, "%s", "can't create sound channel ( newChannel ) ");
       ok = false;
@@ -111,7 +109,7 @@ bool KAudio::loadModule(const char *path) {
     snd::disposeHandle(unused[i]);
     snd::disposeHandle(buffers[i].handle);
   }
-  delete replaced;
+  release(unloaded);
   if (!ok) delete song;
   return ok;
 }
