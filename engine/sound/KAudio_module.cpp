@@ -8,8 +8,8 @@
 // big-endian, and nothing else does; renderModuleToFile writes host order.
 //
 // The loop point: a one-shot render stops there, and renderModuleBlock then
-// does what the loop callback of the design does (moduleLoopCallBack): the
-// play ends and the song goes back to its first order.
+// calls moduleLoopCallBack, as the old player called it from inside its
+// render: the play ends and the song goes back to its first order.
 
 #include "KAudio.h"
 
