@@ -262,6 +262,10 @@ int main(int argc, char **argv) {
   Bytes chained = ogg(3000), second = soundgen::vorbisWithCodebooks({64, 64}, 20, 0x7777);
   chained.insert(chained.end(), second.begin(), second.end());
   ok &= write("stream_memory", "chained.ogg", chained);
+  // A comment header of a few comments, for the comment check.
+  Bytes comments = soundgen::vorbisWithComments(4, 24, 20);
+  ok &= write("stream_memory", "comments.ogg", comments);
+  ok &= write("sample_ogg", "comments.ogg", comments);
   ok &= write("replay_script", "frames.txt", text("# title\n320 240 0\n\n300 300 1 SPACE\n-5 600 0 ESCAPE\n"));
   ok &= write("score_file", "scores.raw", scores(42, 3));
   ok &= write("score_file", "short.raw", Bytes{0, 0, 1});
