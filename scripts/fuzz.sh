@@ -18,7 +18,7 @@ shift || true
 # The decoding libraries, built instrumented from Debian's sources (once,
 # then cached: see scripts/fuzz-libs.sh), are found before the system's.
 libs=$(./scripts/fuzz-libs.sh | tail -n 1)
-if [ -e build-fuzz/CMakeCache.txt ] && ! grep -qx "CMAKE_PREFIX_PATH:UNINITIALIZED=$libs" build-fuzz/CMakeCache.txt; then
+if [ -e build-fuzz/CMakeCache.txt ] && ! grep -q "^pkgcfg_lib_OPENMPT_openmpt:FILEPATH=$libs/" build-fuzz/CMakeCache.txt; then
   rm -f build-fuzz/CMakeCache.txt  # found other libraries before: look again
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
