@@ -75,13 +75,16 @@ for p in "${packages[@]}"; do
       --without-portaudio --without-portaudiocpp --without-pulseaudio --without-sndfile --without-flac)
     ;;
   esac
-  (cd "$src" && ./configure -q "${options[@]}" >&2 && make -s -j"$jobs" >&2 && make -s install >&2)
+  if ! (cd "$src" && ./configure "${options[@]}" && make -j"$jobs" && make install) >"$work/$p.log" 2>&1; then
+    tail -n 40 "$work/$p.log" >&2
+    exit 1
+  fi
   rm -rf "$src"
 done
 
 # Coverage inside the libraries, or the fuzzers would see none there.
 for lib in libogg libvorbis libopenmpt; do
-  if ! nm "$prefix/lib/$lib.a" 2>/dev/null | grep -q __sanitizer_cov; then
+  if ! nm "$prefix/lib/$lib.a" 2>/dev/null | grep -c __sanitizer_cov >/dev/null; then
     echo "fuzz-libs: $lib.a carries no fuzzer coverage" >&2
     exit 1
   fi
