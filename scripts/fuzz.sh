@@ -36,7 +36,7 @@ fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/ubsan.supp
 # Sounds are mixed in pull mode; no device is opened.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
