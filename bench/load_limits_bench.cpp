@@ -5,9 +5,13 @@
 //     module. For each, the load's own time and the longest the output lock
 //     kept a thread waiting during it (what the mixer would have waited at
 //     most), in milliseconds.
-//  2. Hostile files, generated: each loaded as every kind it can be, in a
-//     process of its own, with its result, its time and the process's peak
-//     memory (a process that only starts shows the baseline).
+//  2. Hostile files, generated (every family of hostile module in
+//     tools/modgen/Hostile.h, and Ogg files): each loaded as every kind it
+//     can be, in a process of its own, with its result, its time, the
+//     process's CPU time and peak memory (a process that only starts shows
+//     the baseline), and the longest the mixer waited: for the output lock
+//     during the load, for one device pull while the sound plays, and for
+//     the lock while another sound replaces it.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,6 +31,7 @@
 
 #include "KAudio.h"
 #include "LockWatch.h"
+#include "Hostile.h"
 #include "ModGen.h"
 #include "SoundGen.h"
 #include "VorbisBuild.h"
@@ -119,13 +124,34 @@ void probe(const std::string &what, const std::string &path, Kind kind) {
     if (kind == asStreamMemory) bytes = readFile(path);
     KAudio a;
     Clock::time_point start = Clock::now();
-    bool ok = kind == asModule         ? a.loadModule(path.c_str())
-              : kind == asStreamFile   ? a.loadStream(path.c_str())
-              : kind == asStreamMemory ? a.loadStreamFromMemory(bytes.data(), (long)bytes.size())
-                                       : a.loadSample(path.c_str(), 100, false, 1);
+    bool ok;
+    double loadWait;
+    {
+      LockWatch watch;
+      ok = kind == asModule         ? a.loadModule(path.c_str())
+           : kind == asStreamFile   ? a.loadStream(path.c_str())
+           : kind == asStreamMemory ? a.loadStreamFromMemory(bytes.data(), (long)bytes.size())
+                                    : a.loadSample(path.c_str(), 100, false, 1);
+      loadWait = watch.longestWaitMs();
+    }
     double took = msSince(start);
+    // Played for two seconds of output, pull by pull, then replaced.
+    double longestPull = 0, replaceWait = 0;
+    if (ok) {
+      kind == asModule ? a.playModule(true) : kind == asSample ? a.playSample() : a.playStream(true);
+      std::vector<int16_t> pcm(2 * snd::kDeviceFrames);
+      for (int i = 0; i < 2 * snd::kOutputRate / snd::kDeviceFrames; i++) {
+        Clock::time_point t = Clock::now();
+        snd::render(pcm.data(), snd::kDeviceFrames);
+        longestPull = std::max(longestPull, msSince(t));
+      }
+      LockWatch watch;
+      a.loadSample(put(std::string("replace_") + std::to_string(getpid()) + ".wav", Bytes()).c_str(), 100, false, 1);
+      replaceWait = watch.longestWaitMs();
+    }
     char line[512];
-    int n = snprintf(line, sizeof line, "%s in %.1f ms%s%s", ok ? "loaded" : "refused", took, ok ? "" : ": ",
+    int n = snprintf(line, sizeof line, "%s in %.1f ms (lock wait %.2f ms; pull %.2f ms, replace wait %.2f ms)%s%s",
+                     ok ? "loaded" : "refused", took, loadWait, longestPull, replaceWait, ok ? "" : ": ",
                      ok ? "" : a.errorText());
     if (write(pipeEnds[1], line, (size_t)n) < 0) _exit(1);
     _exit(0);
@@ -139,7 +165,10 @@ void probe(const std::string &what, const std::string &path, Kind kind) {
   struct rusage usage;
   wait4(pid, &status, 0, &usage);
   if (WIFSIGNALED(status)) snprintf(line, sizeof line, "DIED of signal %d", WTERMSIG(status));
-  printf("%-40s as %-18s %s; peak %ld MB\n", what.c_str(), kKindNames[kind], line, usage.ru_maxrss / 1024);
+  double cpu = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
+               usage.ru_stime.tv_usec / 1e3;
+  printf("%-40s as %-18s %s; CPU %.0f ms, peak %ld MB\n", what.c_str(), kKindNames[kind], line, cpu,
+         usage.ru_maxrss / 1024);
 }
 
 // A page start every 32 bytes, each announcing a page of some 50 KB whose
@@ -154,24 +183,9 @@ Bytes falseStarts(size_t bytes) {
 }
 
 void hostile() {
-  const modgen::Format formats[] = {modgen::Format::it, modgen::Format::xm, modgen::Format::s3m, modgen::Format::mod};
-  const char *suffix[] = {"it", "xm", "s3m", "mod"};
   probe("(a process that only starts)", put("empty.txt", {}), asSample);
-  for (int f = 0; f < 4; f++) {
-    Bytes b = modgen::write(modgen::jingle(), formats[f]);
-    if (modgen::setInitialTempo(b, formats[f], 6, 0))
-      probe(std::string("tempo 0, ") + suffix[f], put(std::string("tempo0.") + suffix[f], b), asModule);
-    bool speed31 = formats[f] == modgen::Format::xm || formats[f] == modgen::Format::mod;
-    Bytes maze = modgen::write(modgen::loopMaze(speed31), formats[f]);
-    probe("nested pattern loops, " + std::to_string(maze.size()) + " B " + suffix[f],
-          put(std::string("maze.") + suffix[f], maze), asModule);
-  }
-  Bytes xm(128, 0);
-  memcpy(xm.data(), "Extended Module: ", 17);
-  xm[60] = 20;
-  xm[72] = xm[73] = 0xFF;
-  xm[80 + 27] = xm[80 + 28] = 0xFF;
-  probe("XM header sizes 0, 128 B", put("stuck.xm", xm), asModule);
+  for (const modgen::HostileModule &h : modgen::hostileModules())
+    probe(h.name + ", " + std::to_string(h.bytes.size()) + " B", put(h.name, h.bytes), asModule);
 
   struct OggFile {
     std::string what, path;

@@ -1,5 +1,5 @@
 // Module music figures, on the example tune (tools/modgen), in pull mode:
-//  1. What playing it costs: the tune rendered by DUMB, refilled into the
+//  1. What playing it costs: the tune rendered by libopenmpt, refilled into the
 //     double buffer and mixed, as a multiple of real time (higher is cheaper).
 //  2. How long one refill holds the output lock: the refill runs in the
 //     output's thread under that lock, so every mixer pass that contains one

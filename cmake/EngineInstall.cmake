@@ -66,17 +66,12 @@ install(FILES ${PROJECT_BINARY_DIR}/libquarvel-dev/changelog.gz DESTINATION ${QU
 # the build used. (Where dpkg is missing the names are the Debian ones.)
 set(QUARVEL_DEV_DEPENDS)
 foreach(entry "sdl2;libsdl2-dev" "x11;libx11-dev" "xrandr;libxrandr-dev" "gl;libgl-dev" "libpng;libpng-dev"
-              "libjpeg;libjpeg-dev" "vorbisfile;libvorbis-dev" "ogg;libogg-dev" "@dumb.h;libdumb1-dev")
+              "libjpeg;libjpeg-dev" "vorbisfile;libvorbis-dev" "ogg;libogg-dev" "libopenmpt;libopenmpt-dev")
   list(GET entry 0 what)
   list(GET entry 1 package)
-  if(what MATCHES "^@(.*)")
-    find_file(QUARVEL_DEP_FILE_${CMAKE_MATCH_1} ${CMAKE_MATCH_1})
-    set(file ${QUARVEL_DEP_FILE_${CMAKE_MATCH_1}})
-  else()
-    execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --variable=pcfiledir ${what}
-      OUTPUT_VARIABLE dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    set(file ${dir}/${what}.pc)
-  endif()
+  execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --variable=pcfiledir ${what}
+    OUTPUT_VARIABLE dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  set(file ${dir}/${what}.pc)
   execute_process(COMMAND dpkg-query -S ${file} OUTPUT_VARIABLE owner RESULT_VARIABLE rc ERROR_QUIET)
   if(rc EQUAL 0 AND owner MATCHES "^([^:,]+)")
     set(package ${CMAKE_MATCH_1})

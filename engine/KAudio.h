@@ -7,11 +7,9 @@
 
 #include <cstdint>
 
-struct DUH;
-struct DUH_SIGRENDERER;
-
 namespace snd {
 struct Channel;
+class ModuleSong;
 struct StreamDecoder;
 struct SoundHandle;
 struct Command;
@@ -147,7 +145,15 @@ public:
 private:
   typedef void (*CallBackRoutine)(snd::Channel *channel, const snd::Command *command);
 
-  void unload();
+  // What an unload takes out of the object under the output lock: the
+  // module and the stream decoder, released after the lock (freeing a
+  // large module or image takes a while, and the mixer must not wait).
+  struct Unloaded {
+    snd::ModuleSong *song = nullptr;
+    snd::StreamDecoder *stream = nullptr;
+  };
+  Unloaded unload();
+  static void release(const Unloaded &unloaded);
   snd::Channel *newChannel(int kind, int slot);
   void disposeChannels();
   void stopChannel(int slot);
@@ -181,11 +187,8 @@ private:
   void renderModuleBuffer(int index);
   void fillStreamBuffer(int index);
   void restartModule(int order);
-  static int moduleLoopCallBack(void *data);
-  static int moduleEndCallBack(void *data);
-  long renderModuleBlock(void *destination);
-  void retireRenderer(DUH_SIGRENDERER *renderer);
-  void releaseModule();
+  static void moduleLoopCallBack(KAudio *a);
+  long renderModuleBlock(void *destination, bool stopAtEnd);
 
   bool installStream(const char *fileName, uint8_t *image, uint32_t size, char *error);
   void clearStreamBuffer(int index);
@@ -197,8 +200,9 @@ private:
   uint8_t _kind;
   int32_t _channelIndex;
   int32_t _pan;
-  DUH *_duh;
-  DUH_SIGRENDERER *_sigRenderer;
+  // The loaded module and the place its music has reached (ModuleSong.h);
+  // null when no module is loaded.
+  snd::ModuleSong *_song;
   bool _moduleLoop;
   KAudioFormat *_format;
   uint8_t *_bufferData[2];
@@ -217,10 +221,6 @@ private:
   // Which channels have a copy of the sample sounding, so that _playing
   // stays true while any copy is heard.
   bool _slotBusy[maxChannels];
-  // The renderer inside duh_render right now, and one that restartModule
-  // replaced during that render: it is released once the render returns.
-  DUH_SIGRENDERER *_renderingRenderer = nullptr;
-  DUH_SIGRENDERER *_retiredRenderer = nullptr;
   // The buffer that holds the end of a one-shot stream, -1 before the
   // decoder reaches it: the play ends when that buffer has been heard.
   int32_t _lastStreamBuffer = -1;

@@ -7,7 +7,7 @@ set -euo pipefail
 
 game=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libxrandr-dev libgl-dev libgl1-mesa-dri
-  libstb-dev libjpeg62-turbo-dev libpng-dev libvorbis-dev libogg-dev libdumb1-dev
+  libstb-dev libjpeg62-turbo-dev libpng-dev libvorbis-dev libogg-dev libopenmpt-dev
   libdecor-0-plugin-1-cairo)
 dev=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils dbus-x11

@@ -8,10 +8,9 @@
 
 #include "KAudio.h"
 
-#include <dumb.h>
-
 #include <cstring>
 
+#include "ModuleSong.h"
 #include "SoundOutput.h"
 #include "StreamDecoder.h"
 
@@ -28,16 +27,11 @@ namespace {
 
 snd::Command command(uint16_t code, intptr_t param2 = 0) { return snd::Command{code, 0, param2}; }
 
-void initModuleLibrary() {
-  dumb_register_stdfiles();
-  dumb_it_max_to_mix = 64;
-}
-
 } // namespace
 
 KAudio::KAudio()
-    : _numChannels(1), _volume(80), _kind(kindSample), _channelIndex(0), _pan(0), _duh(nullptr),
-      _sigRenderer(nullptr), _moduleLoop(false), _format(nullptr), _bufferData{nullptr, nullptr},
+    : _numChannels(1), _volume(80), _kind(kindSample), _channelIndex(0), _pan(0), _song(nullptr),
+      _moduleLoop(false), _format(nullptr), _bufferData{nullptr, nullptr},
       _dataSize(0), _stream(nullptr), _channels{}, _soundHandle{nullptr, nullptr}, _playBuffer(1),
       _ended(false), _playing(false), _loop(false), _sampleRate(0), _slotBusy{} {
   _errorText[0] = 0;
@@ -51,7 +45,6 @@ KAudio::KAudio()
     _instanceCount++;
     return;
   }
-  initModuleLibrary();
   _instanceCount++;
   _moduleCallBackRoutine = moduleCallBack;
   _streamCallBackRoutine = streamCallBack;
@@ -59,25 +52,31 @@ KAudio::KAudio()
 }
 
 KAudio::~KAudio() {
-  snd::OutputLock lock;
-  _instanceCount--;
-  _playing = false;
-  _ended = true;
-  stopSample();
-  stopModule();
-  stopStream();
-  disposeChannels();
-  for (int i = 0; i < 2; i++) {
-    snd::disposeHandle(_soundHandle[i]);
-    _soundHandle[i] = nullptr;
+  Unloaded unloaded;
+  snd::SoundHandle *handles[2];
+  {
+    snd::OutputLock lock;
+    _instanceCount--;
+    _playing = false;
+    _ended = true;
+    stopSample();
+    stopModule();
+    stopStream();
+    disposeChannels();
+    for (int i = 0; i < 2; i++) {
+      handles[i] = _soundHandle[i];
+      _soundHandle[i] = nullptr;
+    }
+    unloaded = unload();
+    if (_instanceCount <= 0) {
+      _moduleCallBackRoutine = nullptr;
+      _streamCallBackRoutine = nullptr;
+      _sampleCallBackRoutine = nullptr;
+    }
   }
-  unload();
-  if (_instanceCount <= 0) {
-    _moduleCallBackRoutine = nullptr;
-    _streamCallBackRoutine = nullptr;
-    _sampleCallBackRoutine = nullptr;
-    dumb_exit();
-  }
+  // No channel plays them any more: freed where the mixer does not wait.
+  for (snd::SoundHandle *h : handles) snd::disposeHandle(h);
+  release(unloaded);
 }
 
 void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) {
@@ -93,18 +92,26 @@ void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) 
   record.recordSize = 20;
 }
 
-void KAudio::unload() {
+KAudio::Unloaded KAudio::unload() {
   disposeChannels();
-  releaseModule();
+  Unloaded out;
+  out.song = _song;
+  _song = nullptr;
   // The stream's image goes with its decoder, whatever _kind says by now:
-  // a sample load over a stream frees it here rather than keep it for the
-  // life of the sample. (A sample's own image never outlives its load.)
+  // a sample load over a stream frees it rather than keep it for the life
+  // of the sample. (A sample's own image never outlives its load.)
   if (_stream) {
-    snd::closeStreamDecoder(_stream);
+    out.stream = _stream;
     _stream = nullptr;
     _bufferData[0] = _bufferData[1] = nullptr;
     _dataSize = 0;
   }
+  return out;
+}
+
+void KAudio::release(const Unloaded &unloaded) {
+  delete unloaded.song;
+  snd::closeStreamDecoder(unloaded.stream);
 }
 
 // ---- channel slots ------------------------------------------------------------

@@ -95,13 +95,14 @@ bool KAudio::loadSample(const char *path, long volume, bool loop, short channels
     ok = prepareWave(path, sound);
 
   snd::SoundHandle *unused = nullptr;
+  Unloaded unloaded;
   {
     snd::OutputLock lock;
     _numChannels = numChannels;
     _channelIndex = 0;
     snprintf(_fileName, sizeof _fileName, "%s", path ? path : "");
     _kind = kindSample;
-    unload();
+    unloaded = unload();
     disposeChannels();
     unused = _soundHandle[0];
     _soundHandle[0] = nullptr;
@@ -115,7 +116,7 @@ bool KAudio::loadSample(const char *path, long volume, bool loop, short channels
       for (int slot = 0; slot < _numChannels && ok; slot++) ok = newChannel(kindSample, slot) != nullptr;
       if (!ok) {
         setError(sound.errorText, "can't create sound channel ( newChannel ) ");
-        unload();
+        disposeChannels();
       }
     }
     if (ok) {
@@ -126,9 +127,10 @@ bool KAudio::loadSample(const char *path, long volume, bool loop, short channels
     }
     snprintf(_errorText, 256, "%s", sound.errorText);
   }
-  // Both released after the lock: freeing a large block takes a while.
+  // Released after the lock: freeing a large block takes a while.
   snd::disposeHandle(unused);
   snd::disposeHandle(sound.handle);
+  release(unloaded);
   return ok;
 }
 

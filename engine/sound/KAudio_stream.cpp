@@ -99,15 +99,13 @@ bool KAudio::installStream(const char *fileName, uint8_t *image, uint32_t size, 
     decodeBuffer(&d->vf, data[1]);
   }
 
-  snd::StreamDecoder *old;
+  Unloaded unloaded;
   snd::SoundHandle *unused[2];
   {
     snd::OutputLock lock;
     if (fileName) snprintf(_fileName, sizeof _fileName, "%s", fileName);
     _kind = kindStream;
-    old = _stream;
-    _stream = nullptr;
-    unload();
+    unloaded = unload();
     _playing = false;  // nothing of the old sound plays any more
     for (int i = 0; i < 2; i++) {
       unused[i] = _soundHandle[i];
@@ -138,7 +136,7 @@ bool KAudio::installStream(const char *fileName, uint8_t *image, uint32_t size, 
     _ended = true;
     snprintf(_errorText, 256, "%s", ok ? "" : error);
   }
-  snd::closeStreamDecoder(old);
+  release(unloaded);
   snd::closeStreamDecoder(d);
   for (int i = 0; i < 2; i++) {
     snd::disposeHandle(unused[i]);

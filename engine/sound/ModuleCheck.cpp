@@ -55,109 +55,81 @@ bool xmSizesFit(const uint8_t *b, uint64_t size) {
 }
 
 // Sample data that a header declares beyond the end of the file, by more
-// than a damaged last sample would: the library sets that much aside and
-// reads it byte by byte (an Impulse Tracker sample declaring 4 GB: 74 s and
-// 4 GB). Packed Impulse Tracker samples are at most 16 times their bytes.
+// than a damaged last sample would: a reader that sets the declared length
+// aside before it reads takes gigabytes for a few bytes of file (an Impulse
+// Tracker sample declaring 4 GB took 74 s and 4 GB in the player this
+// engine used before). Packed Impulse Tracker samples are at most 16 times
+// their bytes. Samples may all point at the same bytes, so the file is also
+// held to the total it declares: a 59 KB file of packed samples whose
+// blocks unpack 32 KB from 2 bytes each made that player take 349 MB.
 const uint64_t kSlack = 1 << 20;
+const uint64_t kPackedRatio = 16;
 
 bool sampleFits(uint64_t size, uint64_t at, uint64_t bytes, bool packed) {
   uint64_t room = at < size ? size - at : 0;
-  return bytes <= (packed ? 16 * room : room) + kSlack;
+  return bytes <= (packed ? kPackedRatio * room : room) + kSlack;
 }
 
-// A sample's playing rate for middle C. The library's resampler divides by
-// a rate of 0 (SIGFPE), and one it reads as negative or beyond what
-// Impulse Tracker accepts (9,999,999 Hz) never ends its step (found by
-// fuzzing). Scream Tracker 3 keeps the same field, in the same units.
-const uint64_t kMaxMiddleCRate = 9999999;
-
-bool rateFits(uint64_t rate) { return rate >= 1 && rate <= kMaxMiddleCRate; }
-
-// An Impulse Tracker pattern at `at`: 2 bytes of packed length, 2 of rows,
-// 4 unused, then the rows, each a run of entries closed by a 0. An entry
-// opens with its channel (low 6 bits, plus 1) and, with bit 7 set, a new
-// mask for that channel; the mask's low 4 bits say which of note,
-// instrument, volume and command (2 bytes) follow. Impulse Tracker writes
-// each channel at most once a row. The library's reader, meeting a channel
-// twice, appends a report to "dupentry.txt" in the current folder, and
-// aborts the program where that file cannot be made: such a pattern is
-// refused. One walk over the packed bytes.
-bool itPatternFits(const uint8_t *b, uint64_t size, uint64_t at) {
-  if (at == 0 || at + 8 > size) return true;  // an empty pattern, or none to read
-  uint64_t end = at + 8 + le(b, at, 2);
-  if (end > size) end = size;
-  uint8_t mask[64] = {0};
-  uint64_t seen = 0;  // the channels given in the current row
-  for (uint64_t pos = at + 8; pos < end;) {
-    uint8_t var = b[pos++];
-    if (var == 0) {
-      seen = 0;
-      continue;
-    }
-    int channel = (var - 1) & 63;
-    if (seen & (uint64_t(1) << channel)) return false;
-    seen |= uint64_t(1) << channel;
-    if (var & 0x80) {
-      if (pos >= end) break;
-      mask[channel] = b[pos++];
-    }
-    uint8_t m = mask[channel];
-    pos += (m & 1) + ((m >> 1) & 1) + ((m >> 2) & 1) + 2 * ((m >> 3) & 1);
-  }
-  return true;
-}
+// The sample data a file declares in all, as bytes of the file it needs
+// (packed data counted at its smallest): no more than the file and a
+// damaged last sample.
+struct DeclaredTotal {
+  uint64_t bytes = 0;
+  void add(uint64_t sampleBytes, bool packed) { bytes += packed ? sampleBytes / kPackedRatio : sampleBytes; }
+  bool fits(uint64_t size) const { return bytes <= size + kSlack; }
+};
 
 // Impulse Tracker: sample headers ("IMPS") at offsets listed after the
 // orders and instrument offsets; flags at 0x12 (1 data, 2 16-bit, 4 stereo,
-// 8 packed), length in samples at 0x30, rate of middle C at 0x3C, data
-// offset at 0x48.
+// 8 packed), length in samples at 0x30, data offset at 0x48.
 bool itSizesFit(const uint8_t *b, uint64_t size) {
   if (size < 0xC0) return true;
   uint64_t orders = le(b, 0x20, 2), instruments = le(b, 0x22, 2), samples = le(b, 0x24, 2);
   uint64_t table = 0xC0 + orders + 4 * instruments;
+  DeclaredTotal total;
   for (uint64_t s = 0; s < samples && table + 4 * s + 4 <= size; s++) {
     uint64_t at = le(b, table + 4 * s, 4);
     if (at + 0x50 > size) continue;
     uint32_t flags = b[at + 0x12];
     if (!(flags & 1)) continue;
-    // The library ends the whole program (exit status 37) on a packed
-    // stereo sample, which it cannot unpack (found by fuzzing).
-    if ((flags & 0x0C) == 0x0C) return false;
     uint64_t bytes = (uint64_t)le(b, at + 0x30, 4) * (flags & 2 ? 2 : 1) * (flags & 4 ? 2 : 1);
-    if (!sampleFits(size, le(b, at + 0x48, 4), bytes, flags & 8) || !rateFits(le(b, at + 0x3C, 4))) return false;
+    if (!sampleFits(size, le(b, at + 0x48, 4), bytes, flags & 8)) return false;
+    total.add(bytes, flags & 8);
   }
-  uint64_t patterns = le(b, 0x26, 2), patternTable = table + 4 * samples;
-  for (uint64_t p = 0; p < patterns && patternTable + 4 * p + 4 <= size; p++)
-    if (!itPatternFits(b, size, le(b, patternTable + 4 * p, 4))) return false;
-  return true;
+  return total.fits(size);
 }
 
 // Scream Tracker 3: instrument headers at paragraph offsets after the
 // orders; type 1 is a sample, its data at the paragraph given at 0x0D
 // (high byte) and 0x0E, its length in samples at 0x10, flags at 0x1F
-// (2 stereo, 4 16-bit), rate of middle C at 0x20.
+// (2 stereo, 4 16-bit).
 bool s3mSizesFit(const uint8_t *b, uint64_t size) {
   if (size < 0x60) return true;
   uint64_t orders = le(b, 0x20, 2), instruments = le(b, 0x22, 2);
   uint64_t table = 0x60 + orders;
+  DeclaredTotal total;
   for (uint64_t i = 0; i < instruments && table + 2 * i + 2 <= size; i++) {
     uint64_t at = (uint64_t)le(b, table + 2 * i, 2) * 16;
     if (at + 0x50 > size || b[at] != 1) continue;
     uint32_t flags = b[at + 0x1F];
     uint64_t data = ((uint64_t)b[at + 0x0D] << 16 | le(b, at + 0x0E, 2)) * 16;
     uint64_t bytes = (uint64_t)le(b, at + 0x10, 4) * (flags & 4 ? 2 : 1) * (flags & 2 ? 2 : 1);
-    if (!sampleFits(size, data, bytes, false) || !rateFits(le(b, at + 0x20, 4))) return false;
+    if (!sampleFits(size, data, bytes, false)) return false;
+    total.add(bytes, false);
   }
-  return true;
+  return total.fits(size);
 }
 
 } // namespace
 
+// A file may carry the marks of more than one format (a Scream Tracker 3
+// module whose song name begins with "IMPM"); whichever reader takes it,
+// its sizes have been looked at.
 bool moduleHeadersFit(const uint8_t *bytes, size_t size) {
   static const char kXm[] = "Extended Module: ";
-  if (size >= sizeof kXm - 1 && memcmp(bytes, kXm, sizeof kXm - 1) == 0) return xmSizesFit(bytes, size);
-  if (size >= 4 && memcmp(bytes, "IMPM", 4) == 0) return itSizesFit(bytes, size);
-  if (size >= 0x30 && memcmp(bytes + 0x2C, "SCRM", 4) == 0) return s3mSizesFit(bytes, size);
+  if (size >= sizeof kXm - 1 && memcmp(bytes, kXm, sizeof kXm - 1) == 0 && !xmSizesFit(bytes, size)) return false;
+  if (size >= 4 && memcmp(bytes, "IMPM", 4) == 0 && !itSizesFit(bytes, size)) return false;
+  if (size >= 0x30 && memcmp(bytes + 0x2C, "SCRM", 4) == 0 && !s3mSizesFit(bytes, size)) return false;
   return true;
 }
 

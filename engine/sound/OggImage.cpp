@@ -95,6 +95,9 @@ private:
       if (s.packets == 1) {
         // Only Vorbis streams have setups to check.
         done = packet.bytes < 7 || packet.packet[0] != 1 || memcmp(packet.packet + 1, "vorbis", 6) != 0;
+      } else if (s.packets == 2) {
+        if (const char *why = checkVorbisComments(packet)) refuse(why);
+        done = _why != nullptr;
       } else if (s.packets == 3) {
         if (const char *why = checkVorbisSetup(packet, _totals)) refuse(why);
         done = true;

@@ -147,4 +147,20 @@ const char *checkVorbisSetup(const ogg_packet &packet, SetupTotals &totals) {
   return nullptr;
 }
 
+// Only the count is read: the packet's size bounds the rest.
+const char *checkVorbisComments(const ogg_packet &packet) {
+  if (packet.bytes > kMaxVorbisCommentBytes) return "comments larger than any tagger writes ( checkVorbisComments ) ";
+  auto le32 = [&packet](long at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; i--) v = v << 8 | packet.packet[at + i];
+    return v;
+  };
+  // "\x03vorbis", the vendor's length and text, then the count.
+  if (packet.bytes < 11) return nullptr;
+  uint64_t countAt = 11 + (uint64_t)le32(7);
+  if (countAt + 4 > (uint64_t)packet.bytes) return nullptr;
+  if (le32((long)countAt) > kMaxVorbisComments) return "more comments than any tagger writes ( checkVorbisComments ) ";
+  return nullptr;
+}
+
 } // namespace snd

@@ -26,6 +26,14 @@ struct SetupTotals {
 // listed above is for the decoder to judge); otherwise why it may not.
 const char *checkVorbisSetup(const ogg_packet &packet, SetupTotals &totals);
 
+// The same for a comment header (the second packet). The decoder sets
+// aside a pointer and a length for every comment the header counts, and a
+// copy of each: 33 MB of empty comments took 425 MB. Taggers write a few
+// dozen comments; cover art kept as a comment runs to a few MB.
+const uint32_t kMaxVorbisComments = 1024;
+const long kMaxVorbisCommentBytes = 16l << 20;
+const char *checkVorbisComments(const ogg_packet &packet);
+
 } // namespace snd
 
 #endif

@@ -402,7 +402,7 @@ TEST(DevPackage, IsMadeBesideTheGameAndBuildsAGame) {
   std::string depends = commandOutput("dpkg-deb -f '" + dev + "' Depends");
   std::set<std::string> direct = dependsOf(depends);
   for (const char *p : {"libsdl2-dev", "libx11-dev", "libxrandr-dev", "libgl-dev", "libpng-dev", "libvorbis-dev",
-                        "libdumb1-dev"})
+                        "libopenmpt-dev"})
     EXPECT_TRUE(direct.count(p)) << p << " missing from: " << depends;
   EXPECT_NE(depends.find("libjpeg"), std::string::npos) << depends;
 

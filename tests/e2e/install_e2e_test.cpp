@@ -245,7 +245,7 @@ TEST(DebianPackage, HoldsTheInstallWithDerivedDependenciesAndRunsUnpacked) {
   // library with its version is never written by hand), and the GL library
   // that SDL opens by name.
   std::string depends = commandOutput("dpkg-deb -f '" + deb + "' Depends");
-  for (const char *library : {"libc6 (>= ", "libsdl2-2.0-0", "libvorbisfile3", "libdumb1", "libgl1"})
+  for (const char *library : {"libc6 (>= ", "libsdl2-2.0-0", "libvorbisfile3", "libopenmpt0", "libgl1"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
 
   // Unpacked, the game runs from that root. Run by the test's own user, root

@@ -1,6 +1,7 @@
 // Module music as a listener hears it, in pull mode: the mixed output is
-// held against duh_render called directly on the same file.
+// held against libopenmpt called directly on the same file.
 
+#include "Hostile.h"
 #include "ModuleFixtures.h"
 
 using namespace soundtest;
@@ -19,21 +20,23 @@ protected:
     return a;
   }
   static Reference jingleReference(int blocks = 60) {
-    return renderDirectly(Format::it, modulePath("jingle.it"), blocks);
+    return renderDirectly(modulePath("jingle.it"), blocks);
   }
 };
 
-TEST_F(KAudioModule, EveryFormatPlaysWhatDumbRendersWhateverTheSuffix) {
+TEST_F(KAudioModule, EveryFormatPlaysWhatTheLibraryRendersWhateverTheSuffix) {
   struct Case {
     const char *name;
-    Format format;
+    const char *type;
   } cases[] = {
-      {"jingle.it", Format::it},   {"jingle.xm", Format::xm},        {"jingle.s3m", Format::s3m},
-      {"jingle.mod", Format::mod}, {"impulse_named.xm", Format::it}, {"tune.xm", Format::xm},
+      {"jingle.it", "it"},   {"jingle.xm", "xm"},        {"jingle.s3m", "s3m"},
+      {"jingle.mod", "mod"}, {"impulse_named.xm", "it"}, {"tune.xm", "xm"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Reference ref = renderDirectly(c.format, modulePath(c.name), 8);
+    // The IT module under an XM name is read as what it holds.
+    EXPECT_EQ(c.type, moduleType(modulePath(c.name)));
+    Reference ref = renderDirectly(modulePath(c.name), 8);
     auto a = module(c.name);
     a->playModule(true);
     EXPECT_TRUE(a->isPlaying());
@@ -41,11 +44,6 @@ TEST_F(KAudioModule, EveryFormatPlaysWhatDumbRendersWhateverTheSuffix) {
     EXPECT_GT(heard.soundingFrames(), 4 * 1024) << "music, not silence";
     EXPECT_TRUE(sameMusic(heard, ref, 0, kFull));
   }
-  // The IT module under an XM name is no XM file: only the order of the
-  // loaders found it.
-  DUH *asXm = loadAs(Format::xm, modulePath("impulse_named.xm"));
-  EXPECT_EQ(nullptr, asXm);
-  if (asXm) unload_duh(asXm);
 }
 
 TEST_F(KAudioModule, OneShotEndsAtTheSwitchWhoseRefillReachesTheLoopPoint) {
@@ -115,9 +113,9 @@ TEST_F(KAudioModule, PauseHoldsTheMusicAndResumeContinuesIt) {
 
 TEST_F(KAudioModule, RenderToFileWritesWholeBlocksOrTheSongOnce) {
   Reference ref = jingleReference();
-  // The jingle: 8 rows of 6 ticks at tempo 125, 2.5 / 125 s a tick; DUMB's
-  // clock may round a frame either way.
-  const long song = songFrames(Format::it, modulePath("jingle.it"));
+  // The jingle: 8 rows of 6 ticks at tempo 125, 2.5 / 125 s a tick; the
+  // library's clock may round a frame either way.
+  const long song = songFrames(modulePath("jingle.it"));
   EXPECT_NEAR(8 * 6 * 44100 * 2 / 100, song, 2);
   const size_t songBytes = (size_t)song * 4;
   struct Case {
@@ -154,8 +152,11 @@ TEST_F(KAudioModule, BadFilesAreRefusedAndLeaveNothingPlaying) {
   files.push_back({"noise.mod", noise});
   for (const modgen::ModuleFile &m : modgen::moduleSet()) {
     if (!m.ends || m.name == "impulse_named.xm") continue;
+    // A module cut to a third still holds its headers: only the FastTracker
+    // 2 file's declared sizes refuse it (see the hostile modules below).
     for (size_t cut : {(size_t)16, m.bytes.size() / 3})
-      files.push_back({"cut_" + std::to_string(cut) + "_" + m.name,
+      if (cut == 16 || m.name.find(".xm") != std::string::npos)
+        files.push_back({"cut_" + std::to_string(cut) + "_" + m.name,
                        std::vector<uint8_t>(m.bytes.begin(), m.bytes.begin() + (long)cut)});
   }
   // The jingle's XM file with its first sample declaring 1 GB of data: the
@@ -197,105 +198,30 @@ TEST_F(KAudioModule, BadFilesAreRefusedAndLeaveNothingPlaying) {
 
 // Hostile modules, each made from the generator's songs by a small change:
 // every load answers at once (the test command's timeout is the only
-// clock), refuses what would crash the player and says why, and plays what
-// it takes.
+// clock), refuses what declares more than the file holds and says why, and
+// plays what it takes. Most rows crashed or hung the player this engine
+// used before; the one it uses now reads them.
 TEST_F(KAudioModule, HostileModulesAnswerAtOnceAndSayWhyTheyAreRefused) {
-  struct Row {
-    std::string name;
-    std::vector<uint8_t> bytes;
-    bool loads;
-  };
-  std::vector<Row> rows;
-  const Format formats[] = {Format::it, Format::xm, Format::s3m, Format::mod};
-  const char *suffix[] = {"it", "xm", "s3m", "mod"};
-  for (int f = 0; f < 4; f++) {
-    // The player divided by a tempo of 0 (SIGFPE) in its first tick.
-    std::vector<uint8_t> b = modgen::write(modgen::jingle(), formats[f]);
-    if (modgen::setInitialTempo(b, formats[f], 6, 0)) rows.push_back({std::string("tempo0.") + suffix[f], b, false});
-    // A FastTracker 2 tempo above 255 divided by zero too (found by fuzzing).
-    b = modgen::write(modgen::jingle(), formats[f]);
-    if (formats[f] == Format::xm && modgen::setInitialTempo(b, formats[f], 6, 0)) {
-      b.at(79) = 1;  // 256
-      rows.push_back({"tempo256.xm", b, false});
-    }
-    // A speed of 0 the library puts right itself.
-    b = modgen::write(modgen::jingle(), formats[f]);
-    if (modgen::setInitialTempo(b, formats[f], 0, 125)) rows.push_back({std::string("speed0.") + suffix[f], b, true});
-    // Nested pattern loops at the slowest speed: the library's loader
-    // walked the whole song before returning, for minutes and gigabytes.
-    bool speed31 = formats[f] == Format::xm || formats[f] == Format::mod;
-    rows.push_back({std::string("maze.") + suffix[f], modgen::write(modgen::loopMaze(speed31), formats[f]), true});
-  }
-  // 128 bytes of FastTracker 2 header: 65535 instruments of 65535 samples,
-  // every header size 0, so that a walk over them never moves on.
-  std::vector<uint8_t> xm(128, 0);
-  memcpy(xm.data(), "Extended Module: ", 17);
-  xm[60] = 20;                 // header size: the instruments start at 80
-  xm[72] = xm[73] = 0xFF;      // instruments
-  xm[80 + 27] = xm[80 + 28] = 0xFF;  // the first one's samples
-  rows.push_back({"stuck_headers.xm", xm, false});
-
-  // Samples declaring 4 GB that the file does not hold: the library set it
-  // aside and read it byte by byte (74 s, 4 GB; found by fuzzing).
-  auto tag = [](const std::vector<uint8_t> &b, const char *t, int nth) {
-    for (size_t i = 0; i + 4 <= b.size(); i++)
-      if (memcmp(&b[i], t, 4) == 0 && nth-- == 0) return i;
-    return b.size();
-  };
-  std::vector<uint8_t> it = modgen::write(modgen::jingle(), Format::it);
-  size_t imps = tag(it, "IMPS", 2);
-  ASSERT_LT(imps + 0x50, it.size());
-  memset(&it[imps + 0x30], 0xFF, 4);
-  rows.push_back({"sample4g.it", it, false});
-  std::vector<uint8_t> s3m = modgen::write(modgen::jingle(), Format::s3m);
-  size_t scrs = tag(s3m, "SCRS", 0);
-  ASSERT_LT(scrs, s3m.size());
-  memset(&s3m[scrs - 0x4C + 0x10], 0xFF, 4);
-  rows.push_back({"sample4g.s3m", s3m, false});
-
-  // A sample's rate of middle C of 0 made the resampler divide by zero;
-  // one read as negative never let it finish a buffer (found by fuzzing).
-  auto putLe32 = [](std::vector<uint8_t> &b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; i++) b.at(at + i) = (uint8_t)(v >> (8 * i));
-  };
-  const uint32_t badRates[] = {0, 0xFFFFFFFF, 0x80000000, 10000000};
-  for (uint32_t rate : badRates) {
-    std::string r = std::to_string(rate);
-    it = modgen::write(modgen::jingle(), Format::it);
-    putLe32(it, tag(it, "IMPS", 1) + 0x3C, rate);
-    rows.push_back({"rate" + r + ".it", it, false});
-    s3m = modgen::write(modgen::jingle(), Format::s3m);
-    putLe32(s3m, tag(s3m, "SCRS", 1) - 0x4C + 0x20, rate);
-    rows.push_back({"rate" + r + ".s3m", s3m, false});
-  }
-
-  // Impulse Tracker samples both packed and stereo made the library end
-  // the program (exit status 37; found by fuzzing).
-  it = modgen::write(modgen::jingle(), Format::it);
-  it.at(tag(it, "IMPS", 0) + 0x12) |= 0x0C;
-  rows.push_back({"packed_stereo.it", it, false});
-  // A channel given twice in one row of an Impulse Tracker pattern: the
-  // library appended a report to "dupentry.txt" in the current folder, and
-  // aborted where it could not.
-  it = modgen::write(modgen::jingle(), Format::it);
-  size_t patternTable = 0xC0 + it[0x20] + 4 * it[0x22] + 4 * it[0x24];
-  size_t pattern = it.at(patternTable) | it.at(patternTable + 1) << 8;
-  const uint8_t twice[] = {0x81, 0x01, 0x30, 0x81, 0x01, 0x30, 0x00};
-  ASSERT_LT(pattern + 8 + sizeof twice, it.size());
-  memcpy(&it[pattern + 8], twice, sizeof twice);
-  rows.push_back({"channel_twice.it", it, false});
+  using H = modgen::HostileModule;
   remove("dupentry.txt");
-
-  for (const Row &r : rows) {
+  for (const H &r : modgen::hostileModules()) {
     SCOPED_TRACE(r.name);
     std::string path = writeFile(r.name, r.bytes);
     auto a = module("jingle.it");
-    EXPECT_EQ(r.loads, a->loadModule(path.c_str()));
-    if (r.loads) {
+    EXPECT_EQ(r.answer != H::refused, a->loadModule(path.c_str()));
+    if (r.answer != H::refused) {
       EXPECT_STREQ("", a->errorText());
       a->playModule(true);
       EXPECT_TRUE(a->isPlaying());
-      EXPECT_GT(render(4 * 1024).soundingFrames(), 0);
+      int sounding = render(4 * 1024).soundingFrames();
+      if (r.answer == H::plays) {
+        EXPECT_GT(sounding, 0);
+      }
+      // What the player makes of a damaged song may be silence, but the
+      // play goes on and ends like any other.
+      a->stopModule();
+      EXPECT_FALSE(a->isPlaying());
+      EXPECT_EQ(0, render(2048).soundingFrames());
     } else {
       EXPECT_STRNE("", a->errorText()) << "a refused load says why";
       EXPECT_EQ(0, render(2048).soundingFrames());

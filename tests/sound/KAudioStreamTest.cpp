@@ -287,6 +287,11 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
       {"16 MB of zeros after the last page", zeroTail, true, true},
       {"1 MB of zeros between two pages", zeroGap, true, true},
       {"1 MB of false page starts", falseStarts(1 << 20), false, false},
+      // The decoder set aside memory for every comment counted: 33 MB of
+      // empty comments took 425 MB. Cover art kept as a comment still loads.
+      {"a million empty comments", soundgen::vorbisWithComments(1 << 20, 0, 10), false, false},
+      {"a comment header of 17 MB", soundgen::vorbisWithComments(1, 17 << 20, 10), false, false},
+      {"two comments of 2 MB", soundgen::vorbisWithComments(2, 2 << 20, 10), true, false},
       {"the stream between false page starts", wrapped, true, true},
   };
   for (const Row &r : rows) {

@@ -2,10 +2,10 @@
 #define MODULEFIXTURES_H
 
 // Module music tests: the generator's modules in a temporary folder, and
-// what DUMB renders from them when called directly, as the reference the
-// sound object's output is held against.
+// what the module library renders from them when called directly, as the
+// reference the sound object's output is held against.
 
-#include <dumb.h>
+#include <libopenmpt/libopenmpt.h>
 
 #include <map>
 
@@ -32,15 +32,31 @@ inline std::string modulePath(const std::string &name) {
   return "";
 }
 
-inline DUH *loadAs(modgen::Format format, const std::string &path) {
-  dumb_register_stdfiles();
-  switch (format) {
-  case modgen::Format::it: return dumb_load_it(path.c_str());
-  case modgen::Format::xm: return dumb_load_xm(path.c_str());
-  case modgen::Format::s3m: return dumb_load_s3m(path.c_str());
-  case modgen::Format::mod: return dumb_load_mod(path.c_str());
+// libopenmpt called directly on the file, with the settings every render
+// of the engine uses (no dither; the song's end reported, not faded).
+struct DirectModule {
+  openmpt_module *mod = nullptr;
+  explicit DirectModule(const std::string &path) {
+    std::vector<uint8_t> bytes = readFile(path);
+    const openmpt_module_initial_ctl ctls[] = {{"dither", "0"}, {"play.at_end", "continue"}, {nullptr, nullptr}};
+    mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                             openmpt_error_func_ignore, nullptr, nullptr, nullptr, ctls);
   }
-  return nullptr;
+  ~DirectModule() { openmpt_module_destroy(mod); }
+  long render(int16_t *out, bool stopAtEnd) {
+    openmpt_module_set_repeat_count(mod, stopAtEnd ? 0 : -1);
+    return (long)openmpt_module_read_interleaved_stereo(mod, 44100, 1024, out);
+  }
+};
+
+// The format the library reads the file as: "it", "xm", "s3m" or "mod".
+inline std::string moduleType(const std::string &path) {
+  DirectModule m(path);
+  if (!m.mod) return "";
+  const char *type = openmpt_module_get_metadata(m.mod, "type");
+  std::string t = type ? type : "";
+  openmpt_free_string(type);
+  return t;
 }
 
 struct Reference {
@@ -49,48 +65,32 @@ struct Reference {
   int frames() const { return (int)s.size() / 2; }
 };
 
-inline int noteLoop(void *data) {
-  int *flag = static_cast<int *>(data);
-  *flag = 1;
-  return 0;
-}
-
-// duh_render called directly, with the engine's render parameters, from
-// the module's first order, in blocks of 1024 frames. The module plays on
-// through its loop point; `loopBlock` says where it was.
-inline Reference renderDirectly(modgen::Format format, const std::string &path, int blocks) {
+// What the library renders from the module's first order, in blocks of
+// 1024 frames, playing on through the loop point; `loopBlock` says where
+// that was (found by a second render that stops there).
+inline Reference renderDirectly(const std::string &path, int blocks) {
   Reference r;
-  DUH *duh = loadAs(format, path);
-  if (!duh) {
-    ADD_FAILURE() << "DUMB does not read " << path;
+  DirectModule on(path), once(path);
+  if (!on.mod || !once.mod) {
+    ADD_FAILURE() << "libopenmpt does not read " << path;
     return r;
   }
-  DUH_SIGRENDERER *sr = duh_start_sigrenderer(duh, 0, 2, 0);
-  int looped = 0;
-  dumb_it_set_loop_callback(duh_get_it_sigrenderer(sr), noteLoop, &looped);
   r.s.assign((size_t)blocks * 2048, 0);
+  std::vector<int16_t> scratch(2048);
   for (int b = 0; b < blocks; b++) {
-    duh_render(sr, 16, 0, 1.0f, 65536.0f / 44100.0f, 1024, &r.s[(size_t)b * 2048]);
-    if (looped && r.loopBlock < 0) r.loopBlock = b;
+    on.render(&r.s[(size_t)b * 2048], false);
+    if (r.loopBlock < 0 && once.render(scratch.data(), true) < 1024) r.loopBlock = b;
   }
-  duh_end_sigrenderer(sr);
-  unload_duh(duh);
   return r;
 }
 
-// Frames from the first order up to the loop point, where DUMB ends a
-// render whose loop callback asks it to.
-inline long songFrames(modgen::Format format, const std::string &path) {
-  DUH *duh = loadAs(format, path);
-  if (!duh) return -1;
-  DUH_SIGRENDERER *sr = duh_start_sigrenderer(duh, 0, 2, 0);
-  dumb_it_set_loop_callback(duh_get_it_sigrenderer(sr), dumb_it_callback_terminate, nullptr);
+// Frames from the first order up to the loop point.
+inline long songFrames(const std::string &path) {
+  DirectModule m(path);
+  if (!m.mod) return -1;
   std::vector<int16_t> block(2048);
   long total = 0, n;
-  while ((n = duh_render(sr, 16, 0, 1.0f, 65536.0f / 44100.0f, 1024, block.data())) > 0 && total < 44100 * 60)
-    total += n;
-  duh_end_sigrenderer(sr);
-  unload_duh(duh);
+  while ((n = m.render(block.data(), true)) > 0 && total < 44100 * 60) total += n;
   return total;
 }
 

@@ -17,6 +17,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "Hostile.h"
 #include "ModGen.h"
 #include "SoundGen.h"
 #include "VorbisBuild.h"
@@ -234,14 +235,11 @@ int main(int argc, char **argv) {
   // The jingle in each format (the example tune is too long to be a seed).
   for (const modgen::ModuleFile &m : modgen::moduleSet())
     if (m.ends) ok &= write("module_load", m.name, m.bytes);
-  // Structured songs that plain byte changes rarely reach: nested pattern
-  // loops at the slowest speed, and the jingle at the ends of each
-  // header's speed and tempo range.
+  // Structured songs that plain byte changes rarely reach: the jingle at
+  // the ends of each header's speed and tempo range.
   const modgen::Format formats[] = {modgen::Format::it, modgen::Format::xm, modgen::Format::s3m, modgen::Format::mod};
   const char *suffix[] = {"it", "xm", "s3m", "mod"};
   for (int f = 0; f < 4; f++) {
-    bool speed31 = formats[f] == modgen::Format::xm || formats[f] == modgen::Format::mod;
-    ok &= write("module_load", std::string("maze.") + suffix[f], modgen::write(modgen::loopMaze(speed31), formats[f]));
     const int tempos[][2] = {{1, 32}, {255, 255}, {1, 1}};
     for (const auto &t : tempos) {
       std::vector<uint8_t> b = modgen::write(modgen::jingle(), formats[f]);
@@ -249,6 +247,8 @@ int main(int argc, char **argv) {
         ok &= write("module_load", "tempo" + std::to_string(t[0]) + "_" + std::to_string(t[1]) + "." + suffix[f], b);
     }
   }
+  // Every family of hostile module the tests load (the maze among them).
+  for (const modgen::HostileModule &h : modgen::hostileModules()) ok &= write("module_load", "hostile_" + h.name, h.bytes);
   // Vorbis setups with chosen codebooks, from few small ones to the largest
   // the loads take, and a file of two chained sections: the setup check
   // and the decoder's codebook building are reached with valid structure.
@@ -262,6 +262,10 @@ int main(int argc, char **argv) {
   Bytes chained = ogg(3000), second = soundgen::vorbisWithCodebooks({64, 64}, 20, 0x7777);
   chained.insert(chained.end(), second.begin(), second.end());
   ok &= write("stream_memory", "chained.ogg", chained);
+  // A comment header of a few comments, for the comment check.
+  Bytes comments = soundgen::vorbisWithComments(4, 24, 20);
+  ok &= write("stream_memory", "comments.ogg", comments);
+  ok &= write("sample_ogg", "comments.ogg", comments);
   ok &= write("replay_script", "frames.txt", text("# title\n320 240 0\n\n300 300 1 SPACE\n-5 600 0 ESCAPE\n"));
   ok &= write("score_file", "scores.raw", scores(42, 3));
   ok &= write("score_file", "short.raw", Bytes{0, 0, 1});

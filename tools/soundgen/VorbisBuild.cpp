@@ -45,12 +45,17 @@ Bytes identification() {
   return bytesOf(b);
 }
 
-Bytes comments() {
+// `count` comments of `length` bytes each ("A=AAA..."; 0: empty ones).
+Bytes comments(long count, long length) {
   oggpack_buffer b;
   oggpack_writeinit(&b);
   text(b, 3);
   oggpack_write(&b, 0, 32);  // vendor, empty
-  oggpack_write(&b, 0, 32);  // no comments
+  oggpack_write(&b, (unsigned long)count, 32);
+  for (long c = 0; c < count; c++) {
+    oggpack_write(&b, (unsigned long)length, 32);
+    for (long i = 0; i < length; i++) oggpack_write(&b, i == 1 ? '=' : 'A', 8);
+  }
   oggpack_write(&b, 1, 1);
   return bytesOf(b);
 }
@@ -120,10 +125,8 @@ void packetIn(ogg_stream_state &os, Bytes &bytes, long number, bool bos, bool eo
   ogg_stream_packetin(&os, &p);
 }
 
-} // namespace
-
-Bytes vorbisWithCodebooks(const std::vector<long> &bookEntries, int packets, int serial) {
-  Bytes out, id = identification(), notes = comments(), books = setup(bookEntries);
+Bytes assemble(Bytes notes, Bytes books, int packets, int serial) {
+  Bytes out, id = identification();
   ogg_stream_state os;
   ogg_stream_init(&os, serial);
   ogg_page page;
@@ -141,6 +144,16 @@ Bytes vorbisWithCodebooks(const std::vector<long> &bookEntries, int packets, int
   while (ogg_stream_flush(&os, &page)) append(out, page);
   ogg_stream_clear(&os);
   return out;
+}
+
+} // namespace
+
+Bytes vorbisWithCodebooks(const std::vector<long> &bookEntries, int packets, int serial) {
+  return assemble(comments(0, 0), setup(bookEntries), packets, serial);
+}
+
+Bytes vorbisWithComments(long count, long length, int packets) {
+  return assemble(comments(count, length), setup({16, 16}), packets, 0x434F);
 }
 
 Bytes oggBeginningsOnly(int count) {

@@ -18,6 +18,10 @@ namespace soundgen {
 // one byte each, 128 frames of silence apiece.
 std::vector<uint8_t> vorbisWithCodebooks(const std::vector<long> &bookEntries, int packets, int serial = 0x564F);
 
+// The same with two small codebooks and a comment header of `count`
+// comments of `length` bytes each.
+std::vector<uint8_t> vorbisWithComments(long count, long length, int packets);
+
 // `count` streams that begin and never go on: one page each, of one byte.
 std::vector<uint8_t> oggBeginningsOnly(int count);
 
