@@ -46,18 +46,23 @@ Bytes identification() {
 }
 
 // `count` comments of `length` bytes each ("A=AAA..."; 0: empty ones).
+// Every field falls on a whole byte, so the packet is written byte by byte:
+// libogg's writer grows its buffer 256 bytes at a time, which for a header
+// of many megabytes copies it over and over.
 Bytes comments(long count, long length) {
-  oggpack_buffer b;
-  oggpack_writeinit(&b);
-  text(b, 3);
-  oggpack_write(&b, 0, 32);  // vendor, empty
-  oggpack_write(&b, (unsigned long)count, 32);
+  Bytes out = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+  auto word = [&out](unsigned long v) {
+    for (int i = 0; i < 4; i++) out.push_back((uint8_t)(v >> (8 * i)));
+  };
+  word(0);  // vendor, empty
+  word((unsigned long)count);
+  out.reserve(out.size() + (size_t)count * (size_t)(4 + length) + 1);
   for (long c = 0; c < count; c++) {
-    oggpack_write(&b, (unsigned long)length, 32);
-    for (long i = 0; i < length; i++) oggpack_write(&b, i == 1 ? '=' : 'A', 8);
+    word((unsigned long)length);
+    for (long i = 0; i < length; i++) out.push_back(i == 1 ? '=' : 'A');
   }
-  oggpack_write(&b, 1, 1);
-  return bytesOf(b);
+  out.push_back(1);  // framing bit
+  return out;
 }
 
 Bytes setup(const std::vector<long> &books) {
