@@ -21,6 +21,10 @@ libs=$(./scripts/fuzz-libs.sh | tail -n 1)
 if [ -e build-fuzz/CMakeCache.txt ] && ! grep -q "^pkgcfg_lib_OPENMPT_openmpt:FILEPATH=$libs/" build-fuzz/CMakeCache.txt; then
   rm -f build-fuzz/CMakeCache.txt  # found other libraries before: look again
 fi
+# Set before the build: the seed writer runs in it, on the same libraries.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/ubsan.supp
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARVEL_FUZZ=ON -DQUARVEL_BUILD_GAME=OFF -DCMAKE_PREFIX_PATH="$libs" >/dev/null
 cmake --build build-fuzz
@@ -34,9 +38,6 @@ else
   for f in "$dir"/fuzz_*; do [ -x "$f" ] && names+=("${f##*/fuzz_}"); done
 fi
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/ubsan.supp
 # Sounds are mixed in pull mode; no device is opened.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
