@@ -121,30 +121,20 @@ TEST(Wayland, FullScreenShowsThePictureCentredOnBlackAndTheBatFollowsThePointer)
   }
 }
 
-// Compositors size windows as they like (sway floats a window of a fixed
-// size, tiles others, and a player may resize it): the picture follows the
-// window's size at every frame, fitted and centred on black.
-// Compositors size windows as they like: sway tiles a resizable window over
-// the whole output, and a player may float and resize it. The picture
-// should follow the window's size at every frame, fitted and centred on
-// black. Disabled: SDL keeps the game's window surface at 640 by 480 on
-// Wayland whatever size sway gives it (sway floats it at that size today),
-// so the layer never sees another size to fit; not solved yet.
-TEST(Wayland, DISABLED_AWindowsPictureFollowsItsSize) {
+// sway tiles the windowed game's window over the whole output; the game's
+// surface keeps its 640 by 480 and sway centres it in the tile, so the
+// whole picture shows at 1:1 (it was once drawn into a corner of the tile,
+// cut off). A size the compositor imposes is not followed yet: SDL keeps
+// the surface at the size the game asked for.
+TEST(Wayland, AWindowedGameShowsItsWholePictureAtItsOwnSize) {
   NEED_SWAY();
   GameOnSway run(false, "--windowed");
-  const std::string sway = swayEnv() + " SWAYSOCK=" + env("SWAYSOCK") + " swaymsg ";
-  // Tiled alone on the output: the picture stands as in full screen.
-  ASSERT_TRUE(watch(15, [&](const ScreenShot &s) {
-    return !dark(s.at(kFull.left + 4, kFull.top + 4)) && !dark(s.at(kFull.left + 1275, kFull.top + 955)) &&
-           dark(s.at(kFull.left - 2, 540)) && dark(s.at(kFull.left + 1282, 540));
-  })) << "the picture does not fill the tiled window";
-  // Floating at 800 by 600 in the output's corner: 640 by 480 at scale 1,
-  // 80 and 60 from the window's edges.
-  ASSERT_EQ(system((sway + "'[app_id=quarvel] floating enable, resize set 800 600, move position 0 0' >/dev/null").c_str()), 0);
-  EXPECT_TRUE(watch(10, [&](const ScreenShot &s) {
-    return !dark(s.at(80 + 4, 60 + 4)) && !dark(s.at(80 + 635, 60 + 475)) && dark(s.at(78, 300)) && dark(s.at(722, 300));
-  })) << "the picture did not follow the window's new size";
+  const PictureOnScreen centred{(1920 - 640) / 2, (1080 - 480) / 2, 1};
+  int bat = -1;
+  EXPECT_TRUE(watch(15, [&](const ScreenShot &s) {
+    return s.width == 1920 && !dark(s.at(centred.left + 2, centred.top + 2)) &&
+           !dark(s.at(centred.left + 637, centred.top + 477)) && (bat = findBat(s, centred)) >= 0;
+  })) << "no whole picture at 1:1 in the middle of the tile (bat " << bat << ")";
 }
 
 // weston's headless compositor offers no input seat: the game does not
