@@ -12,6 +12,7 @@
 
 #include "StreamFixtures.h"
 #include "VorbisBuild.h"
+#include "sound/OggImage.h"
 
 using namespace soundtest;
 
@@ -217,6 +218,19 @@ TEST_F(KAudioStream, FilesThatAreNotOggVorbisAreRefused) {
   EXPECT_FALSE(a.loadStream(nullptr));
 }
 
+// The decoder is given only the Vorbis stream's pages: woven out of a file
+// with another stream, they are the Vorbis file again, byte for byte.
+TEST_F(KAudioStream, OnlyTheVorbisStreamsPagesAreKept) {
+  std::vector<uint8_t> woven = soundgen::multiplexed(ogg(), 60000);
+  ASSERT_GT(woven.size(), ogg().size() + 60000) << "the other stream is there";
+  snd::OggImage image;
+  char error[256] = "";
+  ASSERT_EQ(snd::oggMade, snd::oggImageFromMemory(woven.data(), woven.size(), image, error, sizeof error)) << error;
+  std::vector<uint8_t> kept(image.data, image.data + image.size);
+  free(image.data);
+  EXPECT_TRUE(kept == ogg()) << kept.size() << " bytes kept of " << woven.size();
+}
+
 // Ogg page starts ("OggS") in a file.
 std::vector<size_t> pageOffsets(const std::vector<uint8_t> &b) {
   std::vector<size_t> at;
@@ -293,6 +307,7 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
       {"a comment header of 17 MB", soundgen::vorbisWithComments(1, 17 << 20, 10), false, false},
       {"two comments of 2 MB", soundgen::vorbisWithComments(2, 2 << 20, 10), true, false},
       {"the stream between false page starts", wrapped, true, true},
+      {"the stream woven with another stream's pages", soundgen::multiplexed(ogg(), 60000), true, true},
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);

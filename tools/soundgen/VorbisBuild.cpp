@@ -169,4 +169,27 @@ Bytes oggBeginningsOnly(int count) {
   return out;
 }
 
+Bytes multiplexed(const Bytes &vorbis, size_t otherPageBytes) {
+  ogg_stream_state other;
+  ogg_stream_init(&other, 0x4F54);
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  memcpy(ogg_sync_buffer(&sync, (long)vorbis.size()), vorbis.data(), vorbis.size());
+  ogg_sync_wrote(&sync, (long)vorbis.size());
+  Bytes out, head(8, 0x5A), chunk(otherPageBytes, 0x5A);
+  ogg_page page, otherPage;
+  long number = 0;
+  while (ogg_sync_pageout(&sync, &page) == 1) {
+    append(out, page);
+    // The other stream's first page, a small one, follows the Vorbis
+    // stream's, before any other page, as first pages must.
+    packetIn(other, number == 0 ? head : chunk, number, number == 0, false, number);
+    while (ogg_stream_flush(&other, &otherPage)) append(out, otherPage);
+    number++;
+  }
+  ogg_sync_clear(&sync);
+  ogg_stream_clear(&other);
+  return out;
+}
+
 } // namespace soundgen

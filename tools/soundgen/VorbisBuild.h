@@ -7,6 +7,7 @@
 // else in them is the least a decoder needs (one floor, residue, mapping
 // and mode), and their sound is silence.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,11 @@ std::vector<uint8_t> vorbisWithCodebooks(const std::vector<long> &bookEntries, i
 // The same with two small codebooks and a comment header of `count`
 // comments of `length` bytes each.
 std::vector<uint8_t> vorbisWithComments(long count, long length, int packets);
+
+// The Ogg file `vorbis` with a second stream, not Vorbis, woven in: after
+// each of its pages one page of the other stream, of otherPageBytes bytes
+// (at most 65025) of 'Z'.
+std::vector<uint8_t> multiplexed(const std::vector<uint8_t> &vorbis, size_t otherPageBytes);
 
 // `count` streams that begin and never go on: one page each, of one byte.
 std::vector<uint8_t> oggBeginningsOnly(int count);
