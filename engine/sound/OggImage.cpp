@@ -62,6 +62,7 @@ private:
   struct Stream {
     ogg_stream_state state;
     int packets = 0;
+    StreamShape shape;
   };
 
   // False once the file is refused.
@@ -103,11 +104,14 @@ private:
     bool done = false;
     while (!done && ogg_stream_packetout(&s.state, &packet) == 1) {
       ++s.packets;
-      if (s.packets == 2) {
+      if (s.packets == 1) {
+        if (const char *why = checkVorbisIdentification(packet, s.shape)) refuse(why);
+        done = _why != nullptr;
+      } else if (s.packets == 2) {
         if (const char *why = checkVorbisComments(packet)) refuse(why);
         done = _why != nullptr;
       } else if (s.packets == 3) {
-        if (const char *why = checkVorbisSetup(packet, _totals)) refuse(why);
+        if (const char *why = checkVorbisSetup(packet, s.shape, _totals)) refuse(why);
         done = true;
       }
     }

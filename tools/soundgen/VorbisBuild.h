@@ -28,6 +28,20 @@ std::vector<uint8_t> vorbisWithComments(long count, long length, int packets);
 // (at most 65025) of 'Z'.
 std::vector<uint8_t> multiplexed(const std::vector<uint8_t> &vorbis, size_t otherPageBytes);
 
+// What a stream asks of the decoder for every block.
+struct VorbisShape {
+  int channels = 1;
+  int longBlockBits = 11;  // long blocks of 2^longBlockBits samples
+  int floor0Order = 0;     // 0: floor 1
+  long residueEnd = 0;     // the residue's reach, and its partitions' size
+  long partitionSize = 1;
+  int classifications = 1;
+};
+
+// A stream of that shape with two small codebooks, `packets` audio packets
+// of silence.
+std::vector<uint8_t> vorbisWithShape(const VorbisShape &shape, int packets);
+
 // `count` streams that begin and never go on: one page each, of one byte.
 std::vector<uint8_t> oggBeginningsOnly(int count);
 
