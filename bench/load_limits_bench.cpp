@@ -182,18 +182,6 @@ Bytes falseStarts(size_t bytes, size_t step = 32) {
   return b;
 }
 
-Bytes shaped(int channels, int longBlockBits, int floor0Order, long residueEnd, long partitionSize,
-             int classifications) {
-  soundgen::VorbisShape shape;
-  shape.channels = channels;
-  shape.longBlockBits = longBlockBits;
-  shape.floor0Order = floor0Order;
-  shape.residueEnd = residueEnd;
-  shape.partitionSize = partitionSize;
-  shape.classifications = classifications;
-  return soundgen::vorbisWithShape(shape, 8000);
-}
-
 void hostile() {
   probe("(a process that only starts)", put("empty.txt", {}), asSample);
   for (const modgen::HostileModule &h : modgen::hostileModules())
@@ -214,10 +202,10 @@ void hostile() {
       {"64 MB of \"OggS\" every 4 bytes", put("oggs4.ogg", falseStarts(64 << 20, 4))},
       {"64 MB of false page starts", put("false_starts64.ogg", falseStarts(64 << 20))},
       {"silence decoding past the sample limit", put("long_silence.ogg", soundgen::vorbisWithCodebooks({16, 16}, (1 << 20) + 4096))},
-      {"floor 0 of order 255", put("floor0.ogg", shaped(1, 11, 255, 0, 1, 1))},
-      {"255 channels of 2048", put("channels.ogg", shaped(255, 11, 0, 0, 1, 1))},
-      {"residue of 4096 partitions a block", put("partitions.ogg", shaped(1, 13, 0, 4096, 1, 1))},
-      {"every block's cost at the limits", put("limits.ogg", shaped(1, 13, 64, 4096, 4, 16))},
+      {"floor 0 of order 255", put("floor0.ogg", soundgen::vorbisWithShape({1, 11, 255, 0, 1, 1}, 8000))},
+      {"255 channels of 2048", put("channels.ogg", soundgen::vorbisWithShape({255, 11, 0, 0, 1, 1}, 8000))},
+      {"residue of 4096 partitions a block", put("partitions.ogg", soundgen::vorbisWithShape({1, 13, 0, 4096, 1, 1}, 8000))},
+      {"every block's cost at the limits", put("limits.ogg", soundgen::vorbisWithShape({1, 13, 64, 4096, 4, 16}, 8000))},
   };
   zeros = Bytes();
   for (const OggFile &o : oggs)

@@ -276,17 +276,7 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
   std::vector<float> noise(2 * 20000);
   std::mt19937 gen(3);
   for (float &v : noise) v = std::uniform_real_distribution<float>(-0.5f, 0.5f)(gen);
-  auto shaped = [](int channels, int longBlockBits, int floor0Order, long residueEnd, long partitionSize,
-                   int classifications) {
-    soundgen::VorbisShape shape;
-    shape.channels = channels;
-    shape.longBlockBits = longBlockBits;
-    shape.floor0Order = floor0Order;
-    shape.residueEnd = residueEnd;
-    shape.partitionSize = partitionSize;
-    shape.classifications = classifications;
-    return soundgen::vorbisWithShape(shape, 2000);
-  };
+  auto shaped = [](const soundgen::VorbisShape &shape) { return soundgen::vorbisWithShape(shape, 2000); };
   struct Row {
     const char *name;
     std::vector<uint8_t> bytes;
@@ -321,11 +311,11 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
       {"the stream between false page starts", wrapped, true, true},
       {"the stream woven with another stream's pages", soundgen::multiplexed(ogg(), 60000), true, true},
       // What every block costs, however small its packet.
-      {"floor 0 of order 255", shaped(1, 11, 255, 0, 1, 1), false, false, "floor 0 of a higher order"},
-      {"255 channels of 2048", shaped(255, 11, 0, 0, 1, 1), false, false, "channels times block size"},
-      {"a residue of 4096 partitions a block", shaped(1, 13, 0, 4096, 1, 1), false, false, "more partitions"},
-      {"a residue of 64 classifications", shaped(1, 11, 0, 1024, 16, 64), false, false, "more classifications"},
-      {"every block's cost at the limits", shaped(1, 13, 64, 4096, 4, 16), true, false},
+      {"floor 0 of order 255", shaped({1, 11, 255, 0, 1, 1}), false, false, "floor 0 of a higher order"},
+      {"255 channels of 2048", shaped({255, 11, 0, 0, 1, 1}), false, false, "channels times block size"},
+      {"a residue of 4096 partitions a block", shaped({1, 13, 0, 4096, 1, 1}), false, false, "more partitions"},
+      {"a residue of 64 classifications", shaped({1, 11, 0, 1024, 16, 64}), false, false, "more classifications"},
+      {"every block's cost at the limits", shaped({1, 13, 64, 4096, 4, 16}), true, false},
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);

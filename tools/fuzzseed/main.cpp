@@ -265,26 +265,14 @@ int main(int argc, char **argv) {
   // Streams of every block shape the setup check weighs (floor 0, residue
   // partitions and classifications, channels and block size), at its
   // limits and past them, and a Vorbis stream woven with another.
-  struct Shape {
-    const char *name;
-    int channels, longBlockBits, floor0Order;
-    long residueEnd, partitionSize;
-    int classifications;
-  } shapes[] = {
-      {"floor0_64", 1, 11, 64, 0, 1, 1},       {"floor0_255", 1, 11, 255, 0, 1, 1},
-      {"channels255", 255, 11, 0, 0, 1, 1},    {"partitions1024", 1, 13, 0, 4096, 4, 1},
-      {"partitions4096", 1, 13, 0, 4096, 1, 1}, {"classes64", 1, 11, 0, 1024, 16, 64},
+  const std::pair<const char *, soundgen::VorbisShape> shapes[] = {
+      {"floor0_64", {1, 11, 64, 0, 1, 1}},       {"floor0_255", {1, 11, 255, 0, 1, 1}},
+      {"channels255", {255, 11, 0, 0, 1, 1}},    {"partitions1024", {1, 13, 0, 4096, 4, 1}},
+      {"partitions4096", {1, 13, 0, 4096, 1, 1}}, {"classes64", {1, 11, 0, 1024, 16, 64}},
   };
-  for (const Shape &s : shapes) {
-    soundgen::VorbisShape shape;
-    shape.channels = s.channels;
-    shape.longBlockBits = s.longBlockBits;
-    shape.floor0Order = s.floor0Order;
-    shape.residueEnd = s.residueEnd;
-    shape.partitionSize = s.partitionSize;
-    shape.classifications = s.classifications;
-    Bytes built = soundgen::vorbisWithShape(shape, 40);
-    std::string name = std::string("shape_") + s.name + ".ogg";
+  for (const auto &s : shapes) {
+    Bytes built = soundgen::vorbisWithShape(s.second, 40);
+    std::string name = std::string("shape_") + s.first + ".ogg";
     ok &= write("stream_memory", name, built);
     ok &= write("sample_ogg", name, built);
   }

@@ -28,7 +28,9 @@ std::vector<uint8_t> vorbisWithComments(long count, long length, int packets);
 // (at most 65025) of 'Z'.
 std::vector<uint8_t> multiplexed(const std::vector<uint8_t> &vorbis, size_t otherPageBytes);
 
-// What a stream asks of the decoder for every block.
+// What a stream asks of the decoder for every block, in this order:
+// {channels, longBlockBits, floor0Order, residueEnd, partitionSize,
+// classifications}.
 struct VorbisShape {
   int channels = 1;
   int longBlockBits = 11;  // long blocks of 2^longBlockBits samples
