@@ -46,18 +46,23 @@ Bytes identification(const VorbisShape &shape) {
 }
 
 // `count` comments of `length` bytes each ("A=AAA..."; 0: empty ones).
+// Every field is whole bytes, so the bytes are written directly: the bit
+// packer grows its buffer 256 bytes at a time, and under AddressSanitizer
+// (whose realloc always copies) a million comments took minutes.
 Bytes comments(long count, long length) {
-  oggpack_buffer b;
-  oggpack_writeinit(&b);
-  text(b, 3);
-  oggpack_write(&b, 0, 32);  // vendor, empty
-  oggpack_write(&b, (unsigned long)count, 32);
+  Bytes out = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+  auto le32 = [&out](unsigned long v) {
+    for (int i = 0; i < 4; i++) out.push_back((uint8_t)(v >> (8 * i)));
+  };
+  out.reserve(out.size() + 9 + (size_t)count * (4 + (size_t)length));
+  le32(0);  // vendor, empty
+  le32((unsigned long)count);
   for (long c = 0; c < count; c++) {
-    oggpack_write(&b, (unsigned long)length, 32);
-    for (long i = 0; i < length; i++) oggpack_write(&b, i == 1 ? '=' : 'A', 8);
+    le32((unsigned long)length);
+    for (long i = 0; i < length; i++) out.push_back(i == 1 ? '=' : 'A');
   }
-  oggpack_write(&b, 1, 1);
-  return bytesOf(b);
+  out.push_back(1);  // framing bit
+  return out;
 }
 
 Bytes setup(const std::vector<long> &books, const VorbisShape &shape) {
