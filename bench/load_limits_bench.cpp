@@ -171,13 +171,13 @@ void probe(const std::string &what, const std::string &path, Kind kind) {
          usage.ru_maxrss / 1024);
 }
 
-// A page start every 32 bytes, each announcing a page of some 50 KB whose
-// checksum is wrong.
-Bytes falseStarts(size_t bytes) {
+// A page start every `step` bytes; from 32 on, each announces a page of
+// some 50 KB whose checksum is wrong.
+Bytes falseStarts(size_t bytes, size_t step = 32) {
   Bytes b(bytes, 0xFF);
-  for (size_t i = 0; i + 27 <= bytes; i += 32) {
+  for (size_t i = 0; i + 27 <= bytes; i += step) {
     memcpy(&b[i], "OggS", 4);
-    b[i + 4] = 0;
+    if (step >= 32) b[i + 4] = 0;
   }
   return b;
 }
@@ -199,6 +199,13 @@ void hostile() {
       {"20000 streams that only begin", put("beginnings.ogg", soundgen::oggBeginningsOnly(20000))},
       {"valid Ogg and 128 MB of zeros", put("zeros.ogg", zeros)},
       {"4 MB of false page starts", put("false_starts.ogg", falseStarts(4 << 20))},
+      {"64 MB of \"OggS\" every 4 bytes", put("oggs4.ogg", falseStarts(64 << 20, 4))},
+      {"64 MB of false page starts", put("false_starts64.ogg", falseStarts(64 << 20))},
+      {"silence decoding past the sample limit", put("long_silence.ogg", soundgen::vorbisWithCodebooks({16, 16}, (1 << 20) + 4096))},
+      {"floor 0 of order 255", put("floor0.ogg", soundgen::vorbisWithShape({1, 11, 255, 0, 1, 1}, 8000))},
+      {"255 channels of 2048", put("channels.ogg", soundgen::vorbisWithShape({255, 11, 0, 0, 1, 1}, 8000))},
+      {"residue of 4096 partitions a block", put("partitions.ogg", soundgen::vorbisWithShape({1, 13, 0, 4096, 1, 1}, 8000))},
+      {"every block's cost at the limits", put("limits.ogg", soundgen::vorbisWithShape({1, 13, 64, 4096, 4, 16}, 8000))},
   };
   zeros = Bytes();
   for (const OggFile &o : oggs)

@@ -3,6 +3,7 @@
 
 #include "KAudio.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -162,8 +163,10 @@ bool KAudio::prepareWave(const char *path, PreparedSound &out) {
 }
 
 // The file is read once, into an image of its checked pages (OggImage.h),
-// and decoded from there twice: once to learn the size, once into the
-// handle.
+// and decoded from there once, into a block that grows as the sound does
+// (realloc moves a large block's pages rather than its bytes), then copied
+// into the handle. Decoding it a second time only to learn its size first
+// cost a silent file that decodes to the limit twice the time.
 bool KAudio::prepareOggSample(const char *path, PreparedSound &out) {
   static const char kNotOgg[] = "not an Ogg Vorbis file ( loadOggSample ) ";
   snd::OggImage image;
@@ -175,9 +178,8 @@ bool KAudio::prepareOggSample(const char *path, PreparedSound &out) {
     return false;
   }
   char ignored[256];
-  snd::StreamDecoder *d = snd::openStreamDecoder(image.data, image.size, false, ignored, sizeof ignored);
+  snd::StreamDecoder *d = snd::openStreamDecoder(image.data, image.size, true, ignored, sizeof ignored);
   if (!d) {
-    free(image.data);
     setError(out.errorText, kNotOgg);
     return false;
   }
@@ -186,41 +188,42 @@ bool KAudio::prepareOggSample(const char *path, PreparedSound &out) {
   if (channels < 1 || channels > 2 || rate <= 0 || rate > INT32_MAX) {
     // Nothing is decoded for a sound whose header could not be made.
     snd::closeStreamDecoder(d);
-    free(image.data);
     setError(out.errorText, "can't create sound header ( makeSoundHandle ) ");
     return false;
   }
-  char *scratch = (char *)malloc(4096);
-  uint64_t total = 0;
+  const size_t kPiece = 4096;
+  uint8_t *pcm = nullptr;
+  size_t total = 0, capacity = 0;
+  bool outOfMemory = false;
   int section = 0;
-  long got;
-  while (scratch && total <= kMaxSampleBytes && (got = ov_read(&d->vf, scratch, 4096, 1, 2, 1, &section)) > 0)
-    total += (uint64_t)got;
-  free(scratch);
-  snd::closeStreamDecoder(d);
-  if (total == 0 || total > kMaxSampleBytes) {
-    free(image.data);
-    setError(out.errorText, total ? "sound too long ( loadOggSample ) " : "no sound data ( loadOggSample ) ");
-    return false;
-  }
-
-  d = snd::openStreamDecoder(image.data, image.size, true, ignored, sizeof ignored);
-  if (!d) {
-    setError(out.errorText, kNotOgg);
-    return false;
-  }
-  uint8_t *data = prepareSoundHandle(out, channels, (uint32_t)rate, 16, (uint32_t)total);
-  uint32_t filled = 0;
-  if (data) {
-    while (filled < total) {
-      long n = ov_read(&d->vf, (char *)data + filled, (int)(total - filled), 1, 2, 1, &section);
-      if (n <= 0) break;
-      filled += (uint32_t)n;
+  while (total <= kMaxSampleBytes) {
+    if (capacity - total < kPiece) {
+      // Never more than one piece past the limit.
+      size_t grown = std::min(capacity ? capacity * 2 : (size_t)1 << 20, (size_t)kMaxSampleBytes + 2 * kPiece);
+      uint8_t *block = (uint8_t *)realloc(pcm, grown);
+      if (!block) {
+        outOfMemory = true;
+        break;
+      }
+      pcm = block;
+      capacity = grown;
     }
+    long got = ov_read(&d->vf, (char *)pcm + total, (int)kPiece, 1, 2, 1, &section);
+    if (got <= 0) break;
+    total += (size_t)got;
   }
   snd::closeStreamDecoder(d);
-  if (data && filled == 0) setError(out.errorText, "no sound data ( loadOggSample ) ");
-  return filled != 0;
+  bool ok = false;
+  if (outOfMemory)
+    setError(out.errorText, "not enough memory for the sound ( makeSoundHandle ) ");
+  else if (total == 0 || total > kMaxSampleBytes)
+    setError(out.errorText, total ? "sound too long ( loadOggSample ) " : "no sound data ( loadOggSample ) ");
+  else if (uint8_t *data = prepareSoundHandle(out, channels, (uint32_t)rate, 16, (uint32_t)total)) {
+    memcpy(data, pcm, total);
+    ok = true;
+  }
+  free(pcm);
+  return ok;
 }
 
 uint8_t *KAudio::prepareSoundHandle(PreparedSound &out, int channels, uint32_t rate, int bits, uint32_t bytes) {

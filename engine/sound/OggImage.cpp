@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "OggPageFinder.h"
 #include "VorbisCheck.h"
@@ -61,6 +62,7 @@ private:
   struct Stream {
     ogg_stream_state state;
     int packets = 0;
+    StreamShape shape;
   };
 
   // False once the file is refused.
@@ -70,20 +72,30 @@ private:
   }
 
   void takePage(ogg_page &page) {
-    if (!keep(page.header, (size_t)page.header_len) || !keep(page.body, (size_t)page.body_len)) return;
     int serial = ogg_page_serialno(&page);
     if (ogg_page_bos(&page) && !_open.count(serial)) {
       if (++_streams > kMaxStreams) {
         refuse("more streams than any Ogg file holds ( oggImage ) ");
         return;
       }
+      // A stream's first page holds its first header and nothing else.
+      bool vorbis = page.body_len >= 7 && page.body[0] == 1 && memcmp(page.body + 1, "vorbis", 6) == 0;
+      if (!vorbis) {
+        _vorbis.erase(serial);
+        return;
+      }
       if (_open.size() >= kMaxOpenStreams) {
         refuse("more streams side by side than any Ogg file holds ( oggImage ) ");
         return;
       }
+      _vorbis.insert(serial);
       Stream &s = _open[serial];
       ogg_stream_init(&s.state, serial);
     }
+    // The pages of other streams (a video, a second language) stay out: the
+    // decoder would only pass over them, at every seek.
+    if (!_vorbis.count(serial)) return;
+    if (!keep(page.header, (size_t)page.header_len) || !keep(page.body, (size_t)page.body_len)) return;
     auto it = _open.find(serial);
     if (it == _open.end()) return;
     Stream &s = it->second;
@@ -93,13 +105,13 @@ private:
     while (!done && ogg_stream_packetout(&s.state, &packet) == 1) {
       ++s.packets;
       if (s.packets == 1) {
-        // Only Vorbis streams have setups to check.
-        done = packet.bytes < 7 || packet.packet[0] != 1 || memcmp(packet.packet + 1, "vorbis", 6) != 0;
+        if (const char *why = checkVorbisIdentification(packet, s.shape)) refuse(why);
+        done = _why != nullptr;
       } else if (s.packets == 2) {
         if (const char *why = checkVorbisComments(packet)) refuse(why);
         done = _why != nullptr;
       } else if (s.packets == 3) {
-        if (const char *why = checkVorbisSetup(packet, _totals)) refuse(why);
+        if (const char *why = checkVorbisSetup(packet, s.shape, _totals)) refuse(why);
         done = true;
       }
     }
@@ -127,6 +139,7 @@ private:
   OggPageFinder _pages;
   OggPageFinder::PageTaker _taker;
   std::map<int, Stream> _open;
+  std::set<int> _vorbis;  // the serial numbers of Vorbis streams begun
   int _streams = 0;
   SetupTotals _totals;
   uint8_t *_image = nullptr;

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // An Ogg Vorbis file made ready for the decoder, in one pass over it:
-// every whole, valid page in file order and nothing else, with the setup
-// headers of its Vorbis streams checked (VorbisCheck.h). Whatever lies
-// between or after the pages (a damaged page, the zeros of a download that
+// every whole, valid page of its Vorbis streams in file order and nothing
+// else, with their headers checked (VorbisCheck.h). Whatever lies between
+// or after the pages (a damaged page, the zeros of a download that
 // stopped half way) is left out: the decoder looks for pages backwards
 // from the end of its file, and over such a tail its time grows faster
 // than the tail (128 MB of zeros: 10 s). The pass itself takes time in

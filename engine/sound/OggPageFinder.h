@@ -15,7 +15,9 @@
 // it announces, up to 64 KB: a file that starts a page every few bytes and
 // announces full-size pages makes it run some 16,000 checksum bytes per
 // file byte (1 MB: 4 s). Here a checksum of any stretch comes from two
-// running checksums of the bytes so far, in a constant time.
+// running checksums of the bytes so far, in a constant time, and a page's
+// length from running sums of the bytes: a false start costs the same
+// whatever it announces.
 namespace snd {
 
 class OggPageFinder {
@@ -31,11 +33,12 @@ public:
 
 private:
   bool scan(const PageTaker &take);
-  // Running checksums up to _bytes[end].
+  // Running checksums and byte sums up to _bytes[end].
   void runTo(size_t end);
 
   std::vector<uint8_t> _bytes;      // from the first byte not yet passed
   std::vector<uint32_t> _running;   // _running[k]: checksum of _bytes[0, k), as far as needed
+  std::vector<uint32_t> _sums;      // _sums[k]: sum of _bytes[0, k), for a page's segment lengths
   size_t _cursor = 0;               // where the search goes on
   bool _atEnd = false;
 };

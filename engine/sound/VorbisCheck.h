@@ -22,9 +22,28 @@ struct SetupTotals {
   uint64_t values = 0;  // entries x dimensions of the books with vectors
 };
 
+// What the identification header (the first packet) says of the stream.
+struct StreamShape {
+  int channels = 0;
+  long longBlock = 0;  // samples
+};
+
+// Every block costs the decoder work for each of its channels' samples
+// however few bytes the packet holds: an 18 KB file of 255 channels can
+// keep it busy for seconds. Null when the stream's channels times its long
+// block are within what encoders write; otherwise why not. The shape is
+// filled for checkVorbisSetup either way. The reference encoder writes at
+// most 8 channels of 4096 (32768) at any rate and quality.
+const long kMaxChannelSamples = 8 * 8192;
+const char *checkVorbisIdentification(const ogg_packet &packet, StreamShape &stream);
+
 // Null when the setup may go to the decoder (anything wrong that is not
-// listed above is for the decoder to judge); otherwise why it may not.
-const char *checkVorbisSetup(const ogg_packet &packet, SetupTotals &totals);
+// listed here is for the decoder to judge); otherwise why it may not.
+// Beyond the codebooks, what every block costs: floor 0 draws its curve
+// at a cost of its order for every sample (order 255: an 18 KB file
+// decoded for over 20 s), and a residue walks its partitions eight times a
+// channel, whatever their classification.
+const char *checkVorbisSetup(const ogg_packet &packet, const StreamShape &stream, SetupTotals &totals);
 
 // The same for a comment header (the second packet). The decoder sets
 // aside a pointer and a length for every comment the header counts, and a

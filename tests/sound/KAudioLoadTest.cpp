@@ -120,7 +120,9 @@ TEST_F(KAudioLoad, BadFilesGiveFalseAndLeaveNothingToPlay) {
   for (size_t i = 60; i < scrambledOgg.size(); i++) scrambledOgg[i] ^= 0x5A;
   // Found by fuzzing: the last page turned into the first of another
   // stream (new serial number, start flag), checksums intact. vorbisfile
-  // refuses it, leaking 8 bytes of its own (see tests/lsan.supp).
+  // refused it, leaking 8 bytes of its own (see tests/lsan.supp); now the
+  // page of the other stream is left out, and the Vorbis stream before it
+  // is headers without sound.
   std::vector<uint8_t> secondStream = ogg;
   size_t last = 0;
   for (size_t i = 0; i + 4 <= ogg.size(); i++)
@@ -152,8 +154,7 @@ TEST_F(KAudioLoad, BadFilesGiveFalseAndLeaveNothingToPlay) {
       {"random bytes as Ogg", "x.ogg", random, "not an Ogg Vorbis file ( loadOggSample ) "},
       {"Ogg cut after its first header", "h.ogg", brokenOgg, "not an Ogg Vorbis file ( loadOggSample ) "},
       {"Ogg with scrambled pages", "s.ogg", scrambledOgg, "not an Ogg Vorbis file ( loadOggSample ) "},
-      {"Ogg whose last page starts another stream", "2.ogg", secondStream,
-       "not an Ogg Vorbis file ( loadOggSample ) "},
+      {"Ogg whose last page starts another stream", "2.ogg", secondStream, "no sound data ( loadOggSample ) "},
   };
   for (const Case &c : cases) {
     KAudio a;

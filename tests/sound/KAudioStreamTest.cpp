@@ -12,6 +12,7 @@
 
 #include "StreamFixtures.h"
 #include "VorbisBuild.h"
+#include "sound/OggImage.h"
 
 using namespace soundtest;
 
@@ -217,6 +218,19 @@ TEST_F(KAudioStream, FilesThatAreNotOggVorbisAreRefused) {
   EXPECT_FALSE(a.loadStream(nullptr));
 }
 
+// The decoder is given only the Vorbis stream's pages: woven out of a file
+// with another stream, they are the Vorbis file again, byte for byte.
+TEST_F(KAudioStream, OnlyTheVorbisStreamsPagesAreKept) {
+  std::vector<uint8_t> woven = soundgen::multiplexed(ogg(), 60000);
+  ASSERT_GT(woven.size(), ogg().size() + 60000) << "the other stream is there";
+  snd::OggImage image;
+  char error[256] = "";
+  ASSERT_EQ(snd::oggMade, snd::oggImageFromMemory(woven.data(), woven.size(), image, error, sizeof error)) << error;
+  std::vector<uint8_t> kept(image.data, image.data + image.size);
+  free(image.data);
+  EXPECT_TRUE(kept == ogg()) << kept.size() << " bytes kept of " << woven.size();
+}
+
 // Ogg page starts ("OggS") in a file.
 std::vector<size_t> pageOffsets(const std::vector<uint8_t> &b) {
   std::vector<size_t> at;
@@ -262,11 +276,13 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
   std::vector<float> noise(2 * 20000);
   std::mt19937 gen(3);
   for (float &v : noise) v = std::uniform_real_distribution<float>(-0.5f, 0.5f)(gen);
+  auto shaped = [](const soundgen::VorbisShape &shape) { return soundgen::vorbisWithShape(shape, 2000); };
   struct Row {
     const char *name;
     std::vector<uint8_t> bytes;
     bool loads;
     bool playsTheTestStream;
+    const char *says = "";  // in the reason for a refusal
   } rows[] = {
       // The decoder built it on its stack: the process died.
       {"one codebook of 2^20 entries", soundgen::vorbisWithCodebooks({1 << 20}, 10), false, false},
@@ -293,6 +309,13 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
       {"a comment header of 17 MB", soundgen::vorbisWithComments(1, 17 << 20, 10), false, false},
       {"two comments of 2 MB", soundgen::vorbisWithComments(2, 2 << 20, 10), true, false},
       {"the stream between false page starts", wrapped, true, true},
+      {"the stream woven with another stream's pages", soundgen::multiplexed(ogg(), 60000), true, true},
+      // What every block costs, however small its packet.
+      {"floor 0 of order 255", shaped({1, 11, 255, 0, 1, 1}), false, false, "floor 0 of a higher order"},
+      {"255 channels of 2048", shaped({255, 11, 0, 0, 1, 1}), false, false, "channels times block size"},
+      {"a residue of 4096 partitions a block", shaped({1, 13, 0, 4096, 1, 1}), false, false, "more partitions"},
+      {"a residue of 64 classifications", shaped({1, 11, 0, 1024, 16, 64}), false, false, "more classifications"},
+      {"every block's cost at the limits", shaped({1, 13, 64, 4096, 4, 16}), true, false},
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);
@@ -307,6 +330,7 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
         EXPECT_STREQ("", a->errorText());
       } else {
         EXPECT_STRNE("", a->errorText()) << "a refused load says why";
+        EXPECT_NE(nullptr, strstr(a->errorText(), r.says)) << a->errorText();
       }
     }
     if (!r.loads) {

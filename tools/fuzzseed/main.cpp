@@ -262,6 +262,21 @@ int main(int argc, char **argv) {
   Bytes chained = ogg(3000), second = soundgen::vorbisWithCodebooks({64, 64}, 20, 0x7777);
   chained.insert(chained.end(), second.begin(), second.end());
   ok &= write("stream_memory", "chained.ogg", chained);
+  // Streams of every block shape the setup check weighs (floor 0, residue
+  // partitions and classifications, channels and block size), at its
+  // limits and past them, and a Vorbis stream woven with another.
+  const std::pair<const char *, soundgen::VorbisShape> shapes[] = {
+      {"floor0_64", {1, 11, 64, 0, 1, 1}},       {"floor0_255", {1, 11, 255, 0, 1, 1}},
+      {"channels255", {255, 11, 0, 0, 1, 1}},    {"partitions1024", {1, 13, 0, 4096, 4, 1}},
+      {"partitions4096", {1, 13, 0, 4096, 1, 1}}, {"classes64", {1, 11, 0, 1024, 16, 64}},
+  };
+  for (const auto &s : shapes) {
+    Bytes built = soundgen::vorbisWithShape(s.second, 40);
+    std::string name = std::string("shape_") + s.first + ".ogg";
+    ok &= write("stream_memory", name, built);
+    ok &= write("sample_ogg", name, built);
+  }
+  ok &= write("stream_memory", "woven.ogg", soundgen::multiplexed(ogg(300), 2000));
   // A comment header of a few comments, for the comment check.
   Bytes comments = soundgen::vorbisWithComments(4, 24, 20);
   ok &= write("stream_memory", "comments.ogg", comments);

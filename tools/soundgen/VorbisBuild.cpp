@@ -30,47 +30,47 @@ Bytes bytesOf(oggpack_buffer &b) {
   return out;
 }
 
-// Short blocks of 256, long of 2048; only short ones are used.
-Bytes identification() {
+// Short blocks of 256, long as the shape says; only short ones are used.
+Bytes identification(const VorbisShape &shape) {
   oggpack_buffer b;
   oggpack_writeinit(&b);
   text(b, 1);
   oggpack_write(&b, 0, 32);      // version
-  oggpack_write(&b, 1, 8);       // channels
+  oggpack_write(&b, (unsigned long)shape.channels, 8);
   oggpack_write(&b, 44100, 32);  // rate
   for (int i = 0; i < 3; i++) oggpack_write(&b, 0, 32);  // bit rates
   oggpack_write(&b, 8, 4);
-  oggpack_write(&b, 11, 4);
+  oggpack_write(&b, (unsigned long)shape.longBlockBits, 4);
   oggpack_write(&b, 1, 1);
   return bytesOf(b);
 }
 
 // `count` comments of `length` bytes each ("A=AAA..."; 0: empty ones).
-// Every field falls on a whole byte, so the packet is written byte by byte:
-// libogg's writer grows its buffer 256 bytes at a time, which for a header
-// of many megabytes copies it over and over.
+// Every field is whole bytes, so the bytes are written directly: the bit
+// packer grows its buffer 256 bytes at a time, and under AddressSanitizer
+// (whose realloc always copies) a million comments took minutes.
 Bytes comments(long count, long length) {
   Bytes out = {3, 'v', 'o', 'r', 'b', 'i', 's'};
-  auto word = [&out](unsigned long v) {
+  auto le32 = [&out](unsigned long v) {
     for (int i = 0; i < 4; i++) out.push_back((uint8_t)(v >> (8 * i)));
   };
-  word(0);  // vendor, empty
-  word((unsigned long)count);
-  out.reserve(out.size() + (size_t)count * (size_t)(4 + length) + 1);
+  out.reserve(out.size() + 9 + (size_t)count * (4 + (size_t)length));
+  le32(0);  // vendor, empty
+  le32((unsigned long)count);
   for (long c = 0; c < count; c++) {
-    word((unsigned long)length);
+    le32((unsigned long)length);
     for (long i = 0; i < length; i++) out.push_back(i == 1 ? '=' : 'A');
   }
   out.push_back(1);  // framing bit
   return out;
 }
 
-Bytes setup(const std::vector<long> &books) {
+Bytes setup(const std::vector<long> &books, const VorbisShape &shape) {
   oggpack_buffer b;
   oggpack_writeinit(&b);
   text(b, 5);
   oggpack_write(&b, books.size() - 1, 8);
-  for (long entries : books) {
+  for (const long &entries : books) {
     oggpack_write(&b, 0x564342, 24);
     oggpack_write(&b, 1, 16);  // dimensions
     oggpack_write(&b, (unsigned long)entries, 24);
@@ -78,24 +78,47 @@ Bytes setup(const std::vector<long> &books) {
     int length = bitsFor(entries) - 1;
     oggpack_write(&b, (unsigned long)(length > 0 ? length - 1 : 0), 5);
     oggpack_write(&b, (unsigned long)entries, bitsFor(entries));
-    oggpack_write(&b, 0, 4);   // no vectors
+    if (shape.floor0Order > 0 && &entries == &books.back()) {
+      // Floor 0 reads only books with vectors: one value each, all 0.
+      oggpack_write(&b, 1, 4);
+      oggpack_write(&b, 0, 32);  // least value
+      oggpack_write(&b, 0, 32);  // step
+      oggpack_write(&b, 0, 4);   // values of one bit
+      oggpack_write(&b, 0, 1);
+      for (long i = 0; i < entries; i++) oggpack_write(&b, 0, 1);
+    } else {
+      oggpack_write(&b, 0, 4);   // no vectors
+    }
   }
   oggpack_write(&b, 0, 6);   // one time-domain transform
   oggpack_write(&b, 0, 16);
-  oggpack_write(&b, 0, 6);   // one floor, of type 1, without partitions
-  oggpack_write(&b, 1, 16);
-  oggpack_write(&b, 0, 5);
-  oggpack_write(&b, 1, 2);   // multiplier 2
-  oggpack_write(&b, 8, 4);   // range bits
-  oggpack_write(&b, 0, 6);   // one residue, of type 0, with one partition class
+  oggpack_write(&b, 0, 6);   // one floor
+  if (shape.floor0Order > 0) {
+    oggpack_write(&b, 0, 16);  // of type 0: an amplitude of 0 in every packet leaves it unused
+    oggpack_write(&b, (unsigned long)shape.floor0Order, 8);
+    oggpack_write(&b, 44100, 16);  // rate
+    oggpack_write(&b, 256, 16);    // bark map size
+    oggpack_write(&b, 6, 6);       // amplitude bits
+    oggpack_write(&b, 100, 8);     // amplitude offset
+    oggpack_write(&b, 0, 4);       // one book: the last, with vectors
+    oggpack_write(&b, (unsigned long)(books.size() - 1), 8);
+  } else {
+    oggpack_write(&b, 1, 16);  // of type 1, without partitions
+    oggpack_write(&b, 0, 5);
+    oggpack_write(&b, 1, 2);   // multiplier 2
+    oggpack_write(&b, 8, 4);   // range bits
+  }
+  oggpack_write(&b, 0, 6);   // one residue, of type 0
   oggpack_write(&b, 0, 16);
   oggpack_write(&b, 0, 24);
-  oggpack_write(&b, 0, 24);
-  oggpack_write(&b, 0, 24);
-  oggpack_write(&b, 0, 6);
+  oggpack_write(&b, (unsigned long)shape.residueEnd, 24);
+  oggpack_write(&b, (unsigned long)(shape.partitionSize - 1), 24);
+  oggpack_write(&b, (unsigned long)(shape.classifications - 1), 6);
   oggpack_write(&b, 0, 8);   // its class book: book 0
-  oggpack_write(&b, 0, 3);   // no cascade
-  oggpack_write(&b, 0, 1);
+  for (int c = 0; c < shape.classifications; c++) {
+    oggpack_write(&b, 0, 3);   // no cascade
+    oggpack_write(&b, 0, 1);
+  }
   oggpack_write(&b, 0, 6);   // one mapping, of type 0: one submap, no coupling
   oggpack_write(&b, 0, 16);
   oggpack_write(&b, 0, 1);
@@ -130,8 +153,8 @@ void packetIn(ogg_stream_state &os, Bytes &bytes, long number, bool bos, bool eo
   ogg_stream_packetin(&os, &p);
 }
 
-Bytes assemble(Bytes notes, Bytes books, int packets, int serial) {
-  Bytes out, id = identification();
+Bytes assemble(Bytes notes, Bytes books, int packets, int serial, const VorbisShape &shape = VorbisShape()) {
+  Bytes out, id = identification(shape);
   ogg_stream_state os;
   ogg_stream_init(&os, serial);
   ogg_page page;
@@ -154,11 +177,18 @@ Bytes assemble(Bytes notes, Bytes books, int packets, int serial) {
 } // namespace
 
 Bytes vorbisWithCodebooks(const std::vector<long> &bookEntries, int packets, int serial) {
-  return assemble(comments(0, 0), setup(bookEntries), packets, serial);
+  return assemble(comments(0, 0), setup(bookEntries, VorbisShape()), packets, serial);
 }
 
 Bytes vorbisWithComments(long count, long length, int packets) {
-  return assemble(comments(count, length), setup({16, 16}), packets, 0x434F);
+  return assemble(comments(count, length), setup({16, 16}, VorbisShape()), packets, 0x434F);
+}
+
+Bytes vorbisWithShape(const VorbisShape &shape, int packets) {
+  // The residue's class book has an entry for each classification.
+  long classBook = 16;
+  while (classBook < shape.classifications) classBook *= 2;
+  return assemble(comments(0, 0), setup({classBook, 16, 16}, shape), packets, 0x5348, shape);
 }
 
 Bytes oggBeginningsOnly(int count) {
@@ -171,6 +201,29 @@ Bytes oggBeginningsOnly(int count) {
     while (ogg_stream_flush(&os, &page)) append(out, page);
     ogg_stream_clear(&os);
   }
+  return out;
+}
+
+Bytes multiplexed(const Bytes &vorbis, size_t otherPageBytes) {
+  ogg_stream_state other;
+  ogg_stream_init(&other, 0x4F54);
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  memcpy(ogg_sync_buffer(&sync, (long)vorbis.size()), vorbis.data(), vorbis.size());
+  ogg_sync_wrote(&sync, (long)vorbis.size());
+  Bytes out, head(8, 0x5A), chunk(otherPageBytes, 0x5A);
+  ogg_page page, otherPage;
+  long number = 0;
+  while (ogg_sync_pageout(&sync, &page) == 1) {
+    append(out, page);
+    // The other stream's first page, a small one, follows the Vorbis
+    // stream's, before any other page, as first pages must.
+    packetIn(other, number == 0 ? head : chunk, number, number == 0, false, number);
+    while (ogg_stream_flush(&other, &otherPage)) append(out, otherPage);
+    number++;
+  }
+  ogg_sync_clear(&sync);
+  ogg_stream_clear(&other);
   return out;
 }
 

@@ -7,6 +7,7 @@
 // else in them is the least a decoder needs (one floor, residue, mapping
 // and mode), and their sound is silence.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,27 @@ std::vector<uint8_t> vorbisWithCodebooks(const std::vector<long> &bookEntries, i
 // The same with two small codebooks and a comment header of `count`
 // comments of `length` bytes each.
 std::vector<uint8_t> vorbisWithComments(long count, long length, int packets);
+
+// The Ogg file `vorbis` with a second stream, not Vorbis, woven in: after
+// each of its pages one page of the other stream, of otherPageBytes bytes
+// (at most 65025) of 'Z'.
+std::vector<uint8_t> multiplexed(const std::vector<uint8_t> &vorbis, size_t otherPageBytes);
+
+// What a stream asks of the decoder for every block, in this order:
+// {channels, longBlockBits, floor0Order, residueEnd, partitionSize,
+// classifications}.
+struct VorbisShape {
+  int channels = 1;
+  int longBlockBits = 11;  // long blocks of 2^longBlockBits samples
+  int floor0Order = 0;     // 0: floor 1
+  long residueEnd = 0;     // the residue's reach, and its partitions' size
+  long partitionSize = 1;
+  int classifications = 1;
+};
+
+// A stream of that shape with two small codebooks, `packets` audio packets
+// of silence.
+std::vector<uint8_t> vorbisWithShape(const VorbisShape &shape, int packets);
 
 // `count` streams that begin and never go on: one page each, of one byte.
 std::vector<uint8_t> oggBeginningsOnly(int count);
