@@ -83,9 +83,10 @@ inline std::vector<uint8_t> ramp16(int frames, int step) {
 }
 
 // CTest runs each test in a process of its own, side by side: the process
-// id keeps their numbered names apart.
+// id keeps their numbered names apart, and the count those of a test's own
+// threads.
 inline std::string tempPath(const std::string &name) {
-  static int counter = 0;
+  static std::atomic<int> counter{0};
   return testing::TempDir() + "quarvel_sound_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" +
          name;
 }
