@@ -151,8 +151,12 @@ bool readAfterCodebooks(oggpack_buffer *b, long books, const StreamShape &stream
     shape.residueClassifications = std::max(shape.residueClassifications, classifications);
     long stages = 0;
     for (long c = 0; c < classifications; c++) {
+      // A read past the packet's end gives -1: never shifted.
       long cascade = oggpack_read(b, 3);
-      if (oggpack_read(b, 1) == 1) cascade |= oggpack_read(b, 5) << 3;
+      if (cascade >= 0 && oggpack_read(b, 1) == 1) {
+        long high = oggpack_read(b, 5);
+        cascade = high < 0 ? -1 : cascade | high << 3;
+      }
       if (cascade < 0) return false;
       for (long bit = 0; bit < 8; bit++) stages += (cascade >> bit) & 1;
     }
