@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "AppServices.h"
 #include "FrameWaitTesting.h"
 #include "KMiscTools.h"
 #include "KWindowGL.h"
+#include "ShortTurns.h"
+#include "WaitChoice.h"
 #include "WindowSystem.h"
 
 namespace pacing {
@@ -37,11 +40,16 @@ const uint32_t kLongestOversleep = 50000;
 const int kEventsPerFrame = 256;
 
 bool gSpinning = false;
+bool gShortTurns = true;
 
-// The flips' own: what it learns holds for the whole program.
+// The flips' own: what they learn holds for the whole program.
 FrameSleep &flipSleep() {
   static FrameSleep sleep;
   return sleep;
+}
+WaitChoice &flipChoice() {
+  static WaitChoice choice;
+  return choice;
 }
 
 }  // namespace
@@ -49,8 +57,10 @@ FrameSleep &flipSleep() {
 SleepClock engineClock() { return SleepClock{appsvc::microseconds, appsvc::sleepUntil}; }
 
 void setSpinningWait(bool spinning) { gSpinning = spinning; }
+void setShortTurns(bool shortTurns) { gShortTurns = shortTurns; }
 
 uint32_t learnedMarginMicros() { return flipSleep().marginMicros(); }
+uint64_t framesSpunByChoice() { return flipChoice().framesSpun(); }
 
 FrameSleep::FrameSleep(SleepClock clock) : _clock(clock), _margin(kFirstMargin) {}
 
@@ -73,14 +83,8 @@ void FrameSleep::followWakes() {
 
 bool FrameSleep::sleepBefore(uint32_t lastFlip, uint32_t delay) {
   uint64_t now = _clock.now();
-  // The millisecond clock is the low 32 bits of the microseconds, divided.
-  uint32_t low = (uint32_t)now;
-  uint32_t elapsed = low / 1000u - lastFlip;
-  if (elapsed >= delay) return false;
-  uint64_t untilEnd = (uint64_t)(delay - elapsed) * 1000u - low % 1000u;
-  // Where the low bits wrap, the millisecond clock starts again from 0 and
-  // the frame counts as over: never sleep past that.
-  untilEnd = std::min<uint64_t>(untilEnd, (1ull << 32) - low);
+  uint64_t untilEnd = frameEndMicros(now, lastFlip, delay) - now;
+  if (untilEnd == 0) return false;
 
   if (untilEnd < (uint64_t)_margin + kShortestSleep) {
     // Where the margin, not the scene, leaves no room, forget the worst
@@ -100,27 +104,70 @@ bool FrameSleep::sleepBefore(uint32_t lastFlip, uint32_t delay) {
   return true;
 }
 
-void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
+uint64_t frameEndMicros(uint64_t now, uint32_t lastFlip, uint32_t delay) {
+  // The millisecond clock is the low 32 bits of the microseconds, divided.
+  uint32_t low = (uint32_t)now;
+  uint32_t elapsed = low / 1000u - lastFlip;
+  if (elapsed >= delay) return now;
+  uint64_t untilEnd = (uint64_t)(delay - elapsed) * 1000u - low % 1000u;
+  // Where the low bits wrap, the millisecond clock starts again from 0 and
+  // the frame counts as over: its end is never later than that.
+  return now + std::min<uint64_t>(untilEnd, (1ull << 32) - low);
+}
+
+namespace {
+
+// The old loop: every pass reads the clock, then handles one event.
+void spinAsOfOld(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
   uint32_t elapsed;
-  if (gSpinning) {
-    // The old loop: every pass reads the clock, then handles one event.
-    do {
-      elapsed = KMiscTools::getMilliseconds() - lastFlip;
-      window->processEvents();
-    } while (elapsed < delay);
-    return;
-  }
-  // A scripted clock has no time to sleep through: then the wait reads the
-  // clock exactly as the old loop did.
-  if (!appsvc::clockReplaced()) flipSleep().sleepBefore(lastFlip, delay);
-  // What came in while asleep; handling one pumps the queue.
+  do {
+    elapsed = KMiscTools::getMilliseconds() - lastFlip;
+    window->processEvents();
+  } while (elapsed < delay);
+}
+
+// Handles what came in while the frame waited (handling one pumps the
+// queue), then spins on the clock alone to the frame's end.
+void pumpThenSpin(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
   int handled = 0;
   do {
     window->processEvents();
   } while (++handled < kEventsPerFrame && ws::eventPending());
-  do {
-    elapsed = KMiscTools::getMilliseconds() - lastFlip;
-  } while (elapsed < delay);
+  while (KMiscTools::getMilliseconds() - lastFlip < delay) {
+  }
+}
+
+}  // namespace
+
+void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
+  if (gSpinning) {
+    spinAsOfOld(window, lastFlip, delay);
+    return;
+  }
+  // A scripted clock has no time to sleep through: then the wait reads the
+  // clock exactly as the old loop did.
+  if (appsvc::clockReplaced()) {
+    pumpThenSpin(window, lastFlip, delay);
+    window->processEvents();
+    return;
+  }
+  WaitChoice &choice = flipChoice();
+  const bool sleeps = choice.sleeps();
+  uint64_t end = frameEndMicros(appsvc::microseconds(), lastFlip, delay);
+  {
+    // Short turns from the sleep to the frame's end: the wake takes the
+    // processor at once, and keeps it through the spin.
+    std::optional<ShortTurns> turns;
+    if (sleeps) {
+      if (gShortTurns) turns.emplace();
+      flipSleep().sleepBefore(lastFlip, delay);
+    }
+    pumpThenSpin(window, lastFlip, delay);
+    uint64_t ended = appsvc::microseconds();
+    choice.frameEnded((uint32_t)std::min<uint64_t>(ended > end ? ended - end : 0, kLongestOversleep));
+  }
+  // The pass that reaches the end still handles one event, as the old
+  // loop's did.
   window->processEvents();
 }
 

@@ -59,6 +59,10 @@ class FrameSleep {
   uint32_t _margin;
 };
 
+// The moment, on the microsecond clock read `now`, at which the millisecond
+// clock minus `lastFlip` reaches `delay`; `now` when it already has.
+uint64_t frameEndMicros(uint64_t now, uint32_t lastFlip, uint32_t delay);
+
 // The wait of a flip whose frame is not late: sleep where it is safe, handle
 // the events that came meanwhile (the queue is pumped at the pace of frames,
 // not on every pass), spin on the clock to the frame's end, and handle one
