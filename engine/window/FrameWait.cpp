@@ -20,9 +20,10 @@ namespace {
 // Until the first wakes are measured, leave a margin that covers the late
 // wakes of a busy desktop.
 const uint32_t kFirstMargin = 2000;
-// Spun on top of what the wakes showed: the wake itself, the clock reads
-// and the events handled before the end.
-const uint32_t kAllowance = 150;
+// Spun on top of what the wakes showed, which already holds the wake itself
+// and the events handled after it: the clock reads, and wakes a little
+// later than the worst but one.
+const uint32_t kAllowance = 50;
 // The margin follows the second-latest wake of the last 512 (some seven
 // seconds at 75 frames a second): a single stray wake does not keep the
 // margin up, and any lateness that comes back does. For wakes that come
@@ -97,11 +98,17 @@ bool FrameSleep::sleepBefore(uint32_t lastFlip, uint32_t delay) {
     return false;
   }
   _blocked = 0;
-  uint64_t target = now + untilEnd - _margin;
-  _clock.sleepUntil(target);
-  uint64_t woke = _clock.now();
-  learn(woke > target ? (uint32_t)std::min<uint64_t>(woke - target, kLongestOversleep) : 0);
+  _target = now + untilEnd - _margin;
+  _clock.sleepUntil(_target);
+  _woke = true;
   return true;
+}
+
+void FrameSleep::readyToSpin() {
+  if (!_woke) return;
+  _woke = false;
+  uint64_t ready = _clock.now();
+  learn(ready > _target ? (uint32_t)std::min<uint64_t>(ready - _target, kLongestOversleep) : 0);
 }
 
 uint64_t frameEndMicros(uint64_t now, uint32_t lastFlip, uint32_t delay) {
@@ -128,11 +135,12 @@ void spinAsOfOld(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
 
 // Handles what came in while the frame waited (handling one pumps the
 // queue), then spins on the clock alone to the frame's end.
-void pumpThenSpin(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
+void pumpThenSpin(KWindowGL *window, uint32_t lastFlip, uint32_t delay, FrameSleep *slept) {
   int handled = 0;
   do {
     window->processEvents();
   } while (++handled < kEventsPerFrame && ws::eventPending());
+  if (slept) slept->readyToSpin();
   while (KMiscTools::getMilliseconds() - lastFlip < delay) {
   }
 }
@@ -147,7 +155,7 @@ void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
   // A scripted clock has no time to sleep through: then the wait reads the
   // clock exactly as the old loop did.
   if (appsvc::clockReplaced()) {
-    pumpThenSpin(window, lastFlip, delay);
+    pumpThenSpin(window, lastFlip, delay, nullptr);
     window->processEvents();
     return;
   }
@@ -162,7 +170,7 @@ void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
       if (gShortTurns) turns.emplace();
       flipSleep().sleepBefore(lastFlip, delay);
     }
-    pumpThenSpin(window, lastFlip, delay);
+    pumpThenSpin(window, lastFlip, delay, &flipSleep());
     uint64_t ended = appsvc::microseconds();
     choice.frameEnded((uint32_t)std::min<uint64_t>(ended > end ? ended - end : 0, kLongestOversleep));
   }
