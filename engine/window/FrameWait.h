@@ -71,11 +71,11 @@ class FrameSleep {
 // clock minus `lastFlip` reaches `delay`; `now` when it already has.
 uint64_t frameEndMicros(uint64_t now, uint32_t lastFlip, uint32_t delay);
 
-// The wait of a flip whose frame is not late: sleep where it is safe (and
-// where sleeping measures worse, not at all), handle
-// the events that came meanwhile (the queue is pumped at the pace of frames,
-// not on every pass), spin on the clock to the frame's end, and handle one
-// more event in the pass that reaches it, as the old loop did.
+// The wait of a flip whose frame is not late: sleep where it is safe (and,
+// where sleeping measures worse, not at all), handle the events that came
+// meanwhile (the queue is pumped at the pace of frames, not on every pass),
+// spin on the clock to the frame's end, and handle one more event in the
+// pass that reaches it, as the old loop did.
 void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay);
 
 }  // namespace pacing
