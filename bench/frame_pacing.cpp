@@ -1,12 +1,17 @@
 // Frame pacing as the game runs it: 600 flips of a real window at
-// setMaxFrameRate(75), the old spinning wait beside the sleeping one in the
-// same run (taking turns), for an empty frame and the game's busiest, first on a machine
-// left alone and then with two busy processes beside it. Prints the frame
-// period's mean, median, 99th percentile and maximum in milliseconds, timed
-// from the outside with a steady clock, and the process's CPU time per frame
-// (every thread, the driver's included), beside the scene's own cost. With
-// --full-screen the game's full screen is timed instead (on a compositor:
-// presented frames on an output of its own refresh).
+// setMaxFrameRate(75), the old spinning wait beside the sleeping one (and
+// the sleeping one without its short turns) in the same run, taking turns,
+// for an empty frame and the game's busiest, first on a machine left alone
+// and then with two busy processes beside it. Prints the frame period's
+// mean, median, 99th percentile and maximum in milliseconds, timed from the
+// outside with a steady clock, and the process's CPU time per frame (every
+// thread, the driver's included), with what it costs beyond the scene's own
+// cost paced by a bare sleep (see sceneCost). With --full-screen the game's
+// full screen is timed instead (on a compositor: presented frames on an
+// output of its own refresh).
+//
+// Run: build/bench/bench_frame_pacing under an X display (some two and a
+// half minutes). The machine's load average is printed beside each setting.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,7 +86,7 @@ void print(const char *setting, const char *scene, const char *wait, Figures &f,
   for (double v : p) sum += v;
   std::sort(p.begin(), p.end());
   const double cpu = f.cpu / p.size();
-  printf("%-18s %-7s %-18s mean %6.3f  median %6.3f  p99 %6.3f  max %7.3f  CPU %6.3f ms/frame (scene %+.3f)\n",
+  printf("%-18s %-7s %-18s mean %6.3f  median %6.3f  p99 %6.3f  max %7.3f  CPU %6.3f ms/frame (%+.3f over the scene)\n",
          setting, scene, wait, sum / p.size(), p[p.size() / 2], p[(size_t)(p.size() * 0.99)], p.back(), cpu,
          cpu - sceneCpu);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "window/FrameWait.h"
+#include "window/FrameSleep.h"
 
 namespace {
 
