@@ -10,8 +10,8 @@
 // full screen is timed instead (on a compositor: presented frames on an
 // output of its own refresh).
 //
-// Run: build/bench/bench_frame_pacing under an X display (some two and a
-// half minutes). The machine's load average is printed beside each setting.
+// Run: bench/frame_pacing.sh (a private X server, some three minutes). The
+// machine's load average is printed beside each setting.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
