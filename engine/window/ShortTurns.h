@@ -21,9 +21,6 @@ class ShortTurns {
   ShortTurns(const ShortTurns &) = delete;
   ShortTurns &operator=(const ShortTurns &) = delete;
 
-  // Whether the request was taken (for the benchmark's report).
-  bool taken() const { return _taken; }
-
  private:
   bool _taken = false;
   uint64_t _usualTurnNs = 0;  // the request that comes back afterwards

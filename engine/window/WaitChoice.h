@@ -22,8 +22,8 @@ class WaitChoice {
   static constexpr uint32_t kLate = 250;
   // The latest sleeping frames looked at, and how many of them may come
   // late before a spin is tried: one in 43, where the margin allows for
-  // one in 250 (at that rate 12 in 512 comes about once in 300,000
-  // windows), so only a real change in how the machine wakes starts one.
+  // one in 250 (at that rate 512 frames hold 12 late ones about once in
+  // 600,000), so only a real change in how the machine wakes starts one.
   static constexpr int kRecent = 512;
   static constexpr int kLateInRecent = 12;
   // Frames a trial of the other wait lasts.
