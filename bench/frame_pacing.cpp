@@ -1,15 +1,21 @@
 // Frame pacing as the game runs it: 600 flips of a real window at
-// setMaxFrameRate(75), the old spinning wait beside the sleeping one in the
-// same run (taking turns), for an empty frame and the game's busiest, first on a machine
-// left alone and then with two busy processes beside it. Prints the frame
-// period's mean, median, 99th percentile and maximum in milliseconds, timed
-// from the outside with a steady clock, and the process's CPU time per frame
-// (every thread, the driver's included), beside the scene's own cost. With
-// --full-screen the game's full screen is timed instead (on a compositor:
-// presented frames on an output of its own refresh).
+// setMaxFrameRate(75), the old spinning wait beside the sleeping one (and
+// the sleeping one without its short turns) in the same run, taking turns,
+// for an empty frame and the game's busiest, first on a machine left alone
+// and then with two busy processes beside it. Prints the frame period's
+// mean, median, 99th percentile and maximum in milliseconds, timed from the
+// outside with a steady clock, and the process's CPU time per frame (every
+// thread, the driver's included), with what it costs beyond the scene's own
+// cost paced by a bare sleep (see sceneCost). With --full-screen the game's
+// full screen is timed instead (on a compositor: presented frames on an
+// output of its own refresh).
+//
+// Run: bench/frame_pacing.sh (a private X server, some three minutes). The
+// machine's load average is printed beside each setting.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +48,15 @@ void frame(KWindow *window, const std::function<void()> &draw) {
   window->flipBackBuffer(false, true);
 }
 
+// The waits measured side by side: the old loop's spin, the sleeping wait,
+// and the sleeping wait without its short turns on the processor.
+struct Wait {
+  const char *name;
+  bool spinning, shortTurns;
+};
+const Wait kWaits[] = {{"spin", true, true}, {"sleep", false, true}, {"sleep, usual turns", false, false}};
+const int kWaitCount = sizeof kWaits / sizeof kWaits[0];
+
 // Frame periods and CPU time of one wait, gathered over several blocks.
 struct Figures {
   std::vector<double> periods;
@@ -50,8 +65,9 @@ struct Figures {
 
 // One block of frames with the given wait; the first frame only starts the
 // timing, so every period measured is one the wait paced.
-void block(KWindow *window, bool spinning, int frames, const std::function<void()> &draw, Figures *out) {
-  pacing::setSpinningWait(spinning);
+void block(KWindow *window, const Wait &wait, int frames, const std::function<void()> &draw, Figures *out) {
+  pacing::setSpinningWait(wait.spinning);
+  pacing::setShortTurns(wait.shortTurns);
   frame(window, draw);
   double cpuBefore = cpuMs();
   auto last = std::chrono::steady_clock::now();
@@ -64,39 +80,63 @@ void block(KWindow *window, bool spinning, int frames, const std::function<void(
   out->cpu += cpuMs() - cpuBefore;
 }
 
-void print(const char *setting, const char *scene, const char *wait, Figures &f) {
+void print(const char *setting, const char *scene, const char *wait, Figures &f, double sceneCpu) {
   std::vector<double> &p = f.periods;
   double sum = 0;
   for (double v : p) sum += v;
   std::sort(p.begin(), p.end());
-  printf("%-18s %-7s %-5s mean %6.3f  median %6.3f  p99 %6.3f  max %7.3f  CPU %6.3f ms/frame", setting, scene, wait,
-         sum / p.size(), p[p.size() / 2], p[(size_t)(p.size() * 0.99)], p.back(), f.cpu / p.size());
+  const double cpu = f.cpu / p.size();
+  printf("%-18s %-7s %-18s mean %6.3f  median %6.3f  p99 %6.3f  max %7.3f  CPU %6.3f ms/frame (%+.3f over the scene)\n",
+         setting, scene, wait, sum / p.size(), p[p.size() / 2], p[(size_t)(p.size() * 0.99)], p.back(), cpu,
+         cpu - sceneCpu);
 }
 
-// The two waits take turns in blocks of 100 frames, so that whatever else
-// the machine does meanwhile falls on both alike.
-void measure(KWindow *window, const char *setting, const char *scene, const std::function<void()> &draw) {
+// The waits take turns in blocks of 100 frames, so that whatever else the
+// machine does meanwhile falls on all alike.
+void measure(KWindow *window, const char *setting, const char *scene, const std::function<void()> &draw,
+             double sceneCpu) {
   for (int i = 0; i < kSettle; i++) frame(window, draw);
-  Figures spin, sleep;
-  for (int done = 0; done < kFrames; done += kBlock) {
-    block(window, true, kBlock, draw, &spin);
-    block(window, false, kBlock, draw, &sleep);
-  }
-  print(setting, scene, "spin", spin);
-  printf("\n");
-  print(setting, scene, "sleep", sleep);
-  printf("  (margin %.3f ms)\n", pacing::learnedMarginMicros() / 1000.0);
+  Figures figures[kWaitCount];
+  const uint64_t spunBefore = pacing::framesSpunByChoice();
+  for (int done = 0; done < kFrames; done += kBlock)
+    for (int w = 0; w < kWaitCount; w++) block(window, kWaits[w], kBlock, draw, &figures[w]);
+  for (int w = 0; w < kWaitCount; w++) print(setting, scene, kWaits[w].name, figures[w], sceneCpu);
+  printf("%-18s %-7s margin learnt %.3f ms; frames the sleeping waits chose to spin: %llu\n", setting, scene,
+         pacing::learnedMarginMicros() / 1000.0, (unsigned long long)(pacing::framesSpunByChoice() - spunBefore));
   fflush(stdout);
 }
 
-// The scene's own cost: drawn without a frame limit, so nothing waits.
-void sceneCost(KWindow *window, const char *scene, const std::function<void()> &draw) {
+// The scene's own cost, twice: drawn back to back without a frame limit,
+// and paced to 13 ms by a bare sleep to each frame's end (no margin, no
+// spin, no care for lateness): the least any wait can cost. The paced
+// figure is the fair one to hold a wait against, since every frame then
+// starts from a sleep, as it does under the sleeping wait, with the caches
+// and the processor's clock that a sleep leaves.
+double sceneCost(KWindow *window, const char *scene, const std::function<void()> &draw) {
   window->setMaxFrameRate(0);
   for (int i = 0; i < kSettle; i++) frame(window, draw);
   double before = cpuMs();
   for (int i = 0; i < kFrames; i++) frame(window, draw);
-  printf("%-8s scene alone (no limit): CPU %.3f ms/frame\n", scene, (cpuMs() - before) / kFrames);
+  const double backToBack = (cpuMs() - before) / kFrames;
+  timespec next;
+  clock_gettime(CLOCK_MONOTONIC, &next);
+  auto paced = [&] {
+    frame(window, draw);
+    next.tv_nsec += 13000000;
+    if (next.tv_nsec >= 1000000000) {
+      next.tv_nsec -= 1000000000;
+      next.tv_sec++;
+    }
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+  };
+  for (int i = 0; i < kSettle; i++) paced();
+  before = cpuMs();
+  for (int i = 0; i < kFrames; i++) paced();
+  const double bareSleep = (cpuMs() - before) / kFrames;
+  printf("%-8s scene alone: CPU %.3f ms/frame back to back, %.3f ms/frame paced by a bare sleep\n", scene,
+         backToBack, bareSleep);
   window->setMaxFrameRate(75);
+  return bareSleep;
 }
 
 std::vector<pid_t> startBusy(int count) {
@@ -135,7 +175,8 @@ int main(int argc, char **argv) {
     } scenes[] = {{"empty", [] {}}, {"busiest", [&] { busiest.draw(); }}};
 
     printf("%d frames at setMaxFrameRate(75), periods in ms\n", kFrames);
-    for (auto &s : scenes) sceneCost(window, s.name, s.draw);
+    double sceneCpu[2];
+    for (int i = 0; i < 2; i++) sceneCpu[i] = sceneCost(window, scenes[i].name, scenes[i].draw);
     for (int busyCount : {0, 2}) {
       const char *setting = busyCount ? "two busy processes" : "idle";
       // "Idle" is only as idle as the machine: its load says how much.
@@ -145,7 +186,7 @@ int main(int argc, char **argv) {
         fclose(load);
       }
       std::vector<pid_t> busy = startBusy(busyCount);
-      for (auto &s : scenes) measure(window, setting, s.name, s.draw);
+      for (int i = 0; i < 2; i++) measure(window, setting, scenes[i].name, scenes[i].draw, sceneCpu[i]);
       stopBusy(busy);
     }
   }

@@ -2,125 +2,96 @@
 #include "FrameWait.h"
 
 #include <algorithm>
-#include <functional>
+#include <optional>
 
 #include "AppServices.h"
+#include "FrameSleep.h"
 #include "FrameWaitTesting.h"
 #include "KMiscTools.h"
 #include "KWindowGL.h"
+#include "ShortTurns.h"
+#include "WaitChoice.h"
 #include "WindowSystem.h"
 
 namespace pacing {
 
 namespace {
 
-// Until the first wakes are measured, leave a margin that covers the late
-// wakes of a busy desktop.
-const uint32_t kFirstMargin = 2000;
-// Spun on top of what the wakes showed: the wake itself, the clock reads
-// and the events handled before the end.
-const uint32_t kAllowance = 150;
-// The margin follows the second-latest wake of the last 512 (some seven
-// seconds at 75 frames a second): a single stray wake does not keep the
-// margin up, and any lateness that comes back does. For wakes that come
-// late at random that leaves about one frame in 250 late, well inside the
-// hundredth that would move the period's 99th percentile.
-const int kRank = 2;
-// After this many frames in which only the margin kept the wait from
-// sleeping, the worst wake remembered is forgotten and sleeping is tried
-// again: otherwise one bad spell would make the wait spin for good.
-const int kForgetAfter = 64;
-// Wakes later than this say the machine stalled, not how sleeps wake.
-const uint32_t kLongestOversleep = 50000;
 // More than a frame's worth of events is left for the next frame, so a
 // callback that keeps posting cannot hold the frame.
 const int kEventsPerFrame = 256;
 
 bool gSpinning = false;
+bool gShortTurns = true;
 
-// The flips' own: what it learns holds for the whole program.
+// The flips' own: what they learn holds for the whole program.
 FrameSleep &flipSleep() {
   static FrameSleep sleep;
   return sleep;
 }
-
-}  // namespace
-
-SleepClock engineClock() { return SleepClock{appsvc::microseconds, appsvc::sleepUntil}; }
-
-void setSpinningWait(bool spinning) { gSpinning = spinning; }
-
-uint32_t learnedMarginMicros() { return flipSleep().marginMicros(); }
-
-FrameSleep::FrameSleep(SleepClock clock) : _clock(clock), _margin(kFirstMargin) {}
-
-uint32_t FrameSleep::marginMicros() const { return _margin; }
-
-void FrameSleep::learn(uint32_t oversleep) {
-  _oversleeps[_next] = std::min(oversleep, kLongestOversleep);
-  _next = (_next + 1) % kWindow;
-  if (_count < kWindow) _count++;
-  followWakes();
+WaitChoice &flipChoice() {
+  static WaitChoice choice;
+  return choice;
 }
 
-void FrameSleep::followWakes() {
-  uint32_t sorted[kWindow];
-  std::copy(_oversleeps, _oversleeps + _count, sorted);
-  int rank = std::min(kRank, _count);
-  std::nth_element(sorted, sorted + (rank - 1), sorted + _count, std::greater<uint32_t>());
-  _margin = sorted[rank - 1] + kAllowance;
-}
-
-bool FrameSleep::sleepBefore(uint32_t lastFlip, uint32_t delay) {
-  uint64_t now = _clock.now();
-  // The millisecond clock is the low 32 bits of the microseconds, divided.
-  uint32_t low = (uint32_t)now;
-  uint32_t elapsed = low / 1000u - lastFlip;
-  if (elapsed >= delay) return false;
-  uint64_t untilEnd = (uint64_t)(delay - elapsed) * 1000u - low % 1000u;
-  // Where the low bits wrap, the millisecond clock starts again from 0 and
-  // the frame counts as over: never sleep past that.
-  untilEnd = std::min<uint64_t>(untilEnd, (1ull << 32) - low);
-
-  if (untilEnd < (uint64_t)_margin + kShortestSleep) {
-    // Where the margin, not the scene, leaves no room, forget the worst
-    // wake now and then, so the margin is measured afresh.
-    if (untilEnd >= 2 * kShortestSleep + kAllowance && _count > 0 && ++_blocked >= kForgetAfter) {
-      *std::max_element(_oversleeps, _oversleeps + _count) = 0;
-      followWakes();
-      _blocked = 0;
-    }
-    return false;
-  }
-  _blocked = 0;
-  uint64_t target = now + untilEnd - _margin;
-  _clock.sleepUntil(target);
-  uint64_t woke = _clock.now();
-  learn(woke > target ? (uint32_t)std::min<uint64_t>(woke - target, kLongestOversleep) : 0);
-  return true;
-}
-
-void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
+// The old loop: every pass reads the clock, then handles one event.
+void spinAsOfOld(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
   uint32_t elapsed;
-  if (gSpinning) {
-    // The old loop: every pass reads the clock, then handles one event.
-    do {
-      elapsed = KMiscTools::getMilliseconds() - lastFlip;
-      window->processEvents();
-    } while (elapsed < delay);
-    return;
-  }
-  // A scripted clock has no time to sleep through: then the wait reads the
-  // clock exactly as the old loop did.
-  if (!appsvc::clockReplaced()) flipSleep().sleepBefore(lastFlip, delay);
-  // What came in while asleep; handling one pumps the queue.
+  do {
+    elapsed = KMiscTools::getMilliseconds() - lastFlip;
+    window->processEvents();
+  } while (elapsed < delay);
+}
+
+// Handles what came in while the frame waited (handling one pumps the
+// queue), then spins on the clock alone to the frame's end.
+void pumpThenSpin(KWindowGL *window, uint32_t lastFlip, uint32_t delay, FrameSleep *slept) {
   int handled = 0;
   do {
     window->processEvents();
   } while (++handled < kEventsPerFrame && ws::eventPending());
-  do {
-    elapsed = KMiscTools::getMilliseconds() - lastFlip;
-  } while (elapsed < delay);
+  if (slept) slept->readyToSpin();
+  while (KMiscTools::getMilliseconds() - lastFlip < delay) {
+  }
+}
+
+}  // namespace
+
+void setSpinningWait(bool spinning) { gSpinning = spinning; }
+void setShortTurns(bool shortTurns) { gShortTurns = shortTurns; }
+
+uint32_t learnedMarginMicros() { return flipSleep().marginMicros(); }
+uint64_t framesSpunByChoice() { return flipChoice().framesSpun(); }
+
+void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
+  if (gSpinning) {
+    spinAsOfOld(window, lastFlip, delay);
+    return;
+  }
+  // A scripted clock has no time to sleep through: then the wait reads the
+  // clock exactly as the old loop did.
+  if (appsvc::clockReplaced()) {
+    pumpThenSpin(window, lastFlip, delay, nullptr);
+    window->processEvents();
+    return;
+  }
+  WaitChoice &choice = flipChoice();
+  const bool sleeps = choice.sleeps();
+  uint64_t end = frameEndMicros(appsvc::microseconds(), lastFlip, delay);
+  {
+    // Short turns from the sleep to the frame's end, so that the wake takes
+    // the processor from a busy neighbour at once.
+    std::optional<ShortTurns> turns;
+    if (sleeps) {
+      if (gShortTurns) turns.emplace();
+      flipSleep().sleepBefore(lastFlip, delay);
+    }
+    pumpThenSpin(window, lastFlip, delay, &flipSleep());
+    uint64_t ended = appsvc::microseconds();
+    choice.frameEnded((uint32_t)std::min<uint64_t>(ended > end ? ended - end : 0, UINT32_MAX));
+  }
+  // The pass that reaches the end still handles one event, as the old
+  // loop's did.
   window->processEvents();
 }
 

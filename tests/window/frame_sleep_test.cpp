@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "window/FrameWait.h"
+#include "window/FrameSleep.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ struct FrameSleepTest : ::testing::Test {
   bool frameAt(uint64_t nowMicros, uint32_t lastFlip, uint32_t oversleep) {
     gNow = nowMicros;
     gOversleep = oversleep;
-    return sleep.sleepBefore(lastFlip, 13);
+    const bool slept = sleep.sleepBefore(lastFlip, 13);
+    sleep.readyToSpin();
+    return slept;
   }
   void wakes(int count, uint32_t oversleep) {
     for (int i = 0; i < count; i++) ASSERT_TRUE(frame(1000000, oversleep));
