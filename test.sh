@@ -57,7 +57,9 @@ fi
 # and weston's headless compositor, which offers no input seat. Both refuse
 # or misbehave as root: they run as nobody in a runtime folder of their own,
 # which the tests reach as root. The tests find them in QUARVEL_SWAY_* and
-# QUARVEL_WESTON_WAYLAND and skip, saying why, where they cannot be started.
+# QUARVEL_WESTON_WAYLAND; one that did not start fails its tests, saying so
+# (run by hand without this script, they skip).
+export QUARVEL_COMPOSITORS_REQUIRED=1
 wayland_pids=
 if command -v sway >/dev/null && command -v grim >/dev/null && command -v Xwayland >/dev/null; then
   wl_runtime=$(mktemp -d /tmp/quarvel-wayland.XXXXXX)
@@ -81,7 +83,7 @@ if command -v sway >/dev/null && command -v grim >/dev/null && command -v Xwayla
   if [ -n "$sway_x" ] && "${as_nobody[@]}" DISPLAY="$sway_x" xhost +si:localuser:root >/dev/null 2>&1; then
     export QUARVEL_SWAY_RUNTIME="$wl_runtime" QUARVEL_SWAY_WAYLAND=wayland-1 QUARVEL_SWAY_X="$sway_x"
   else
-    echo "sway did not start with its XWayland (see build/sway.log): its tests skip"
+    echo "sway did not start with its XWayland (see build/sway.log): its tests fail"
   fi
   if command -v weston >/dev/null; then
     "${as_nobody[@]}" weston --backend=headless-backend.so --socket=weston-1 --idle-time=0 \
