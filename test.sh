@@ -95,8 +95,9 @@ if command -v sway >/dev/null && command -v grim >/dev/null && command -v Xwayla
 fi
 # mutter, GNOME's compositor, nested in an X server of its own at 1280x800:
 # what it shows is read back from that X server, where xdotool also clicks.
-# It needs a session bus, and ends with its X server. Its tests find it in
-# QUARVEL_MUTTER_*.
+# It needs a session bus, and ends with its X server, which is all that is
+# stopped at the end: the session's bus then goes with it. Its tests find it
+# in QUARVEL_MUTTER_*.
 if command -v mutter >/dev/null && command -v dbus-run-session >/dev/null; then
   for g in $(seq 200 249); do
     [ -e "/tmp/.X11-unix/X$g" ] || [ -e "/tmp/.X$g-lock" ] || break
@@ -108,7 +109,6 @@ if command -v mutter >/dev/null && command -v dbus-run-session >/dev/null; then
   env -i PATH=/usr/bin:/bin HOME="$mutter_runtime" XDG_RUNTIME_DIR="$mutter_runtime" DISPLAY=":$g" \
     MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x800 dbus-run-session -- \
     mutter --nested --wayland --no-x11 --wayland-display mutter-1 >"$root/build/mutter.log" 2>&1 &
-  wayland_pids="$wayland_pids $!"
   for _ in $(seq 1 100); do [ -S "$mutter_runtime/mutter-1" ] && break; sleep 0.1; done
   if [ -S "$mutter_runtime/mutter-1" ]; then
     export QUARVEL_MUTTER_RUNTIME="$mutter_runtime" QUARVEL_MUTTER_WAYLAND=mutter-1 QUARVEL_MUTTER_X=":$g"
