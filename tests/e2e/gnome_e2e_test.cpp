@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/GameProcess.h"
 #include "e2e/GameSprites.h"
@@ -41,22 +43,48 @@ std::string titleBarAbove(const ScreenShot &s, int left, int top) {
   return wrong;
 }
 
+#define NEED_MUTTER()                                                                             \
+  if (!env("QUARVEL_MUTTER_WAYLAND") || !env("QUARVEL_MUTTER_RUNTIME") || !env("QUARVEL_MUTTER_X")) { \
+    if (env("QUARVEL_COMPOSITORS_REQUIRED")) FAIL() << "mutter did not start (see build/mutter.log)";  \
+    GTEST_SKIP() << "mutter not started";                                                          \
+  }
+
+struct GameOnMutter {
+  PackageCopy package{QUARVEL_PACKAGE};
+  GameProcess game;
+  explicit GameOnMutter(const char *option) {
+    std::vector<std::string> args = {package.path("quarvel")};
+    if (option) args.push_back(option);
+    game.start(args,
+               {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy", std::string("XDG_RUNTIME_DIR=") + env("QUARVEL_MUTTER_RUNTIME"),
+                std::string("WAYLAND_DISPLAY=") + env("QUARVEL_MUTTER_WAYLAND")},
+               "/tmp");
+  }
+};
+
+// Full screen covers mutter's 1280 by 800 output: the picture whole at 1:1
+// (2x does not fit), centred on black.
+TEST(Gnome, FullScreenShowsThePictureCentredOnBlack) {
+  NEED_MUTTER();
+  GameOnMutter run(nullptr);
+  ScreenShot s;
+  PictureOnScreen at{-1, -1, 1};
+  for (int i = 0; i < 60 && at.left < 0; i++, usleep(200000))
+    if (s.grab(env("QUARVEL_MUTTER_X"))) at = findPicture(s);
+  EXPECT_EQ(at.left, 320);
+  EXPECT_EQ(at.top, 160);
+  for (auto p : {std::make_pair(5, 5), {319, 400}, {960, 400}, {640, 159}, {640, 640}, {1274, 794}})
+    EXPECT_TRUE(dark(s.at(p.first, p.second))) << "not black at " << p.first << "," << p.second;
+}
+
 // --windowed shows the 640 by 480 picture at its own size under a title
 // bar drawn by libdecor's plugin (mutter leaves decorations to the
 // client); a click on the bar's close button ends the game as the window's
 // close does.
 TEST(Gnome, AWindowedGameHasATitleBarWhoseCloseButtonEndsIt) {
-  if (!env("QUARVEL_MUTTER_WAYLAND") || !env("QUARVEL_MUTTER_RUNTIME") || !env("QUARVEL_MUTTER_X")) {
-    if (env("QUARVEL_COMPOSITORS_REQUIRED")) FAIL() << "mutter did not start (see build/mutter.log)";
-    GTEST_SKIP() << "mutter not started";
-  }
-  PackageCopy package(QUARVEL_PACKAGE);
-  GameProcess game;
-  ASSERT_TRUE(game.start({package.path("quarvel"), "--windowed"},
-                         {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy",
-                          std::string("XDG_RUNTIME_DIR=") + env("QUARVEL_MUTTER_RUNTIME"),
-                          std::string("WAYLAND_DISPLAY=") + env("QUARVEL_MUTTER_WAYLAND")},
-                         "/tmp"));
+  NEED_MUTTER();
+  GameOnMutter run("--windowed");
+  GameProcess &game = run.game;
   ScreenShot s;
   PictureOnScreen at{-1, -1, 1};
   std::string wrong = "no picture";
