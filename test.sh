@@ -106,6 +106,7 @@ if command -v mutter >/dev/null && command -v dbus-run-session >/dev/null; then
   wayland_pids="$wayland_pids $!"
   for _ in $(seq 1 100); do DISPLAY=":$g" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   mutter_runtime=$(mktemp -d /tmp/quarvel-mutter.XXXXXX)
+  wayland_dirs="${wayland_dirs:-} $mutter_runtime"
   env -i PATH=/usr/bin:/bin HOME="$mutter_runtime" XDG_RUNTIME_DIR="$mutter_runtime" DISPLAY=":$g" \
     MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x800 dbus-run-session -- \
     mutter --nested --wayland --no-x11 --wayland-display mutter-1 >"$root/build/mutter.log" 2>&1 &
@@ -116,7 +117,33 @@ if command -v mutter >/dev/null && command -v dbus-run-session >/dev/null; then
     echo "mutter did not start (see build/mutter.log): its tests fail"
   fi
 fi
-trap 'kill $xvfb_pid $xorg_pid $wayland_pids 2>/dev/null || true' EXIT
+# KWin, KDE's compositor, nested the same way. It does not end with its X
+# server: it is stopped itself, and its session's bus then goes with it.
+# kwin_wayland carries a file capability (cap_sys_resource) that a container
+# may not grant, and then cannot be run at all; a copy carries none. Its
+# tests find it in QUARVEL_KWIN_*.
+if command -v kwin_wayland >/dev/null && command -v dbus-run-session >/dev/null; then
+  for k in $(seq 250 299); do
+    [ -e "/tmp/.X11-unix/X$k" ] || [ -e "/tmp/.X$k-lock" ] || break
+  done
+  Xvfb ":$k" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  wayland_pids="$wayland_pids $!"
+  for _ in $(seq 1 100); do DISPLAY=":$k" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  kwin_runtime=$(mktemp -d /tmp/quarvel-kwin.XXXXXX)
+  wayland_dirs="${wayland_dirs:-} $kwin_runtime"
+  cp "$(command -v kwin_wayland)" "$kwin_runtime/kwin_wayland"
+  env -i PATH=/usr/bin:/bin HOME="$kwin_runtime" XDG_RUNTIME_DIR="$kwin_runtime" dbus-run-session -- \
+    sh -c 'echo $$ >"$XDG_RUNTIME_DIR/pid"; exec "$XDG_RUNTIME_DIR/kwin_wayland" --x11-display "$0" \
+      --width 1280 --height 800 --socket kwin-1 --no-lockscreen' ":$k" >"$root/build/kwin.log" 2>&1 &
+  for _ in $(seq 1 100); do [ -S "$kwin_runtime/kwin-1" ] && [ -s "$kwin_runtime/pid" ] && break; sleep 0.1; done
+  if [ -S "$kwin_runtime/kwin-1" ] && [ -s "$kwin_runtime/pid" ]; then
+    wayland_pids="$wayland_pids $(cat "$kwin_runtime/pid")"
+    export QUARVEL_KWIN_RUNTIME="$kwin_runtime" QUARVEL_KWIN_WAYLAND=kwin-1 QUARVEL_KWIN_X=":$k"
+  else
+    echo "KWin did not start (see build/kwin.log): its tests fail"
+  fi
+fi
+trap 'kill $xvfb_pid $xorg_pid $wayland_pids 2>/dev/null || true; rm -rf ${wayland_dirs:-}' EXIT
 # ------------------------------------------------------------------------------
 export DISPLAY=":$n"
 unset WAYLAND_DISPLAY
