@@ -93,18 +93,24 @@ if command -v sway >/dev/null && command -v grim >/dev/null && command -v Xwayla
     [ -S "$wl_runtime/weston-1" ] && export QUARVEL_WESTON_RUNTIME="$wl_runtime" QUARVEL_WESTON_WAYLAND=weston-1
   fi
 fi
+# An Xvfb at 1280x800 for a compositor nested in it, on the first free
+# display of the 50 from $1: its number in nested_x.
+start_nested_x() {
+  for nested_x in $(seq "$1" $(($1 + 49))); do
+    [ -e "/tmp/.X11-unix/X$nested_x" ] || [ -e "/tmp/.X$nested_x-lock" ] || break
+  done
+  Xvfb ":$nested_x" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  wayland_pids="$wayland_pids $!"
+  for _ in $(seq 1 100); do DISPLAY=":$nested_x" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
 # mutter, GNOME's compositor, nested in an X server of its own at 1280x800:
 # what it shows is read back from that X server, where xdotool also clicks.
 # It needs a session bus, and ends with its X server, which is all that is
 # stopped at the end: the session's bus then goes with it. Its tests find it
 # in QUARVEL_MUTTER_*.
 if command -v mutter >/dev/null && command -v dbus-run-session >/dev/null; then
-  for g in $(seq 200 249); do
-    [ -e "/tmp/.X11-unix/X$g" ] || [ -e "/tmp/.X$g-lock" ] || break
-  done
-  Xvfb ":$g" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  wayland_pids="$wayland_pids $!"
-  for _ in $(seq 1 100); do DISPLAY=":$g" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  start_nested_x 200
+  g=$nested_x
   mutter_runtime=$(mktemp -d /tmp/quarvel-mutter.XXXXXX)
   wayland_dirs="${wayland_dirs:-} $mutter_runtime"
   env -i PATH=/usr/bin:/bin HOME="$mutter_runtime" XDG_RUNTIME_DIR="$mutter_runtime" DISPLAY=":$g" \
@@ -123,12 +129,8 @@ fi
 # may not grant, and then cannot be run at all; a copy carries none. Its
 # tests find it in QUARVEL_KWIN_*.
 if command -v kwin_wayland >/dev/null && command -v dbus-run-session >/dev/null; then
-  for k in $(seq 250 299); do
-    [ -e "/tmp/.X11-unix/X$k" ] || [ -e "/tmp/.X$k-lock" ] || break
-  done
-  Xvfb ":$k" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  wayland_pids="$wayland_pids $!"
-  for _ in $(seq 1 100); do DISPLAY=":$k" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  start_nested_x 250
+  k=$nested_x
   kwin_runtime=$(mktemp -d /tmp/quarvel-kwin.XXXXXX)
   wayland_dirs="${wayland_dirs:-} $kwin_runtime"
   cp "$(command -v kwin_wayland)" "$kwin_runtime/kwin_wayland"

@@ -102,10 +102,16 @@ std::string titleBarAbove(const ScreenShot &s, int left, int top) {
   return wrong;
 }
 
+// Each desktop by the name of its variables: mutter leaves decorations to
+// the client (libdecor's plugin draws them), KWin draws its own (Breeze).
+class OnDesktop : public testing::TestWithParam<const char *> {};
+
 // --windowed shows the 640 by 480 picture at its own size under a title
 // bar with a close button, and a click on that button ends the game as the
-// window's close does. Where the cross stands is the desktop's own.
-void expectTitleBarWhoseCloseButtonEndsTheGame(const Desktop &desktop, int crossRight, int crossUp) {
+// window's close does.
+TEST_P(OnDesktop, AWindowedGameHasATitleBarWhoseCloseButtonEndsIt) {
+  const Desktop desktop(GetParam());
+  NEED_DESKTOP(desktop);
   // Away from where the window will be: a button under the pointer is
   // drawn lit.
   ASSERT_TRUE(desktop.pointer(1270, 790));
@@ -116,14 +122,18 @@ void expectTitleBarWhoseCloseButtonEndsTheGame(const Desktop &desktop, int cross
   for (int i = 0; i < 5 && !wrong.empty(); i++, usleep(200000))
     if ((at = pictureOn(desktop, s)).left >= 0) wrong = titleBarAbove(s, at.left, at.top);
   ASSERT_TRUE(wrong.empty()) << wrong << " (picture at " << at.left << "," << at.top << ")";
-  ASSERT_TRUE(desktop.pointer(at.left + 640 - crossRight, at.top - crossUp, true));
+  // On both, the cross stands 13 px above the picture and 19 px left of its
+  // right edge.
+  ASSERT_TRUE(desktop.pointer(at.left + 640 - 19, at.top - 13, true));
   ASSERT_TRUE(run.game.waitExit(10)) << "the game did not end";
   EXPECT_TRUE(WIFEXITED(run.game.status) && WEXITSTATUS(run.game.status) == 0) << "status " << run.game.status;
 }
 
 // Full screen covers the desktop's 1280 by 800 output: the picture whole at
 // 1:1 (2x does not fit), centred on black.
-void expectFullScreenCentredOnBlack(const Desktop &desktop) {
+TEST_P(OnDesktop, FullScreenShowsThePictureCentredOnBlack) {
+  const Desktop desktop(GetParam());
+  NEED_DESKTOP(desktop);
   GameOn run(desktop, nullptr);
   ScreenShot s;
   const PictureOnScreen at = pictureOn(desktop, s);
@@ -133,30 +143,9 @@ void expectFullScreenCentredOnBlack(const Desktop &desktop) {
     EXPECT_TRUE(dark(s.at(p.first, p.second))) << "not black at " << p.first << "," << p.second;
 }
 
-// mutter leaves decorations to the client: libdecor's plugin draws them.
-TEST(Gnome, AWindowedGameHasATitleBarWhoseCloseButtonEndsIt) {
-  const Desktop mutter("MUTTER");
-  NEED_DESKTOP(mutter);
-  expectTitleBarWhoseCloseButtonEndsTheGame(mutter, 19, 13);
-}
-
-TEST(Gnome, FullScreenShowsThePictureCentredOnBlack) {
-  const Desktop mutter("MUTTER");
-  NEED_DESKTOP(mutter);
-  expectFullScreenCentredOnBlack(mutter);
-}
-
-// KWin draws the decorations itself (Breeze).
-TEST(Kde, AWindowedGameHasATitleBarWhoseCloseButtonEndsIt) {
-  const Desktop kwin("KWIN");
-  NEED_DESKTOP(kwin);
-  expectTitleBarWhoseCloseButtonEndsTheGame(kwin, 19, 13);
-}
-
-TEST(Kde, FullScreenShowsThePictureCentredOnBlack) {
-  const Desktop kwin("KWIN");
-  NEED_DESKTOP(kwin);
-  expectFullScreenCentredOnBlack(kwin);
-}
+INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, testing::Values("MUTTER", "KWIN"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           return std::string(info.param) == "MUTTER" ? "Gnome" : "Kde";
+                         });
 
 }  // namespace
