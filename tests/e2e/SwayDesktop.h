@@ -15,23 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "e2e/CompositorNeeded.h"
 #include "e2e/GameProcess.h"
 #include "e2e/GameSprites.h"
 #include "e2e/PackageCopy.h"
 
-inline const char *env(const char *name) {
-  const char *v = getenv(name);
-  return v && v[0] ? v : nullptr;
-}
-
-// Where the test command started the compositors (it says so in
-// QUARVEL_COMPOSITORS_REQUIRED), one that is missing is a failure; run by
-// hand without them, the tests skip.
-#define NEED_COMPOSITOR(present, what)                                                    \
-  if (!(present)) {                                                                       \
-    if (env("QUARVEL_COMPOSITORS_REQUIRED")) FAIL() << what << " did not start (see build/*.log)"; \
-    GTEST_SKIP() << what << " not started";                                               \
-  }
 #define NEED_SWAY() \
   NEED_COMPOSITOR(env("QUARVEL_SWAY_RUNTIME") && env("QUARVEL_SWAY_WAYLAND") && env("QUARVEL_SWAY_X"), "sway")
 

@@ -11,16 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/CompositorNeeded.h"
 #include "e2e/GameProcess.h"
 #include "e2e/GameSprites.h"
 #include "e2e/PackageCopy.h"
 
 namespace {
-
-const char *env(const char *name) {
-  const char *v = getenv(name);
-  return v && v[0] ? v : nullptr;
-}
 
 bool dark(std::array<uint8_t, 3> c) { return c[0] < 40 && c[1] < 40 && c[2] < 40; }
 
@@ -48,11 +44,7 @@ struct Desktop {
   }
 };
 
-#define NEED_DESKTOP(desktop)                                                                    \
-  if (!(desktop).started()) {                                                                  \
-    if (env("QUARVEL_COMPOSITORS_REQUIRED")) FAIL() << (desktop).name << " did not start (see build/*.log)"; \
-    GTEST_SKIP() << (desktop).name << " not started";                                          \
-  }
+#define NEED_DESKTOP(desktop) NEED_COMPOSITOR((desktop).started(), "the compositor of QUARVEL_" + (desktop).name + "_*")
 
 struct GameOn {
   PackageCopy package{QUARVEL_PACKAGE};
