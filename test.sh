@@ -57,7 +57,9 @@ fi
 # and weston's headless compositor, which offers no input seat. Both refuse
 # or misbehave as root: they run as nobody in a runtime folder of their own,
 # which the tests reach as root. The tests find them in QUARVEL_SWAY_* and
-# QUARVEL_WESTON_WAYLAND and skip, saying why, where they cannot be started.
+# QUARVEL_WESTON_WAYLAND; one that did not start fails its tests, saying so
+# (run by hand without this script, they skip).
+export QUARVEL_COMPOSITORS_REQUIRED=1
 wayland_pids=
 if command -v sway >/dev/null && command -v grim >/dev/null && command -v Xwayland >/dev/null; then
   wl_runtime=$(mktemp -d /tmp/quarvel-wayland.XXXXXX)
@@ -81,7 +83,7 @@ if command -v sway >/dev/null && command -v grim >/dev/null && command -v Xwayla
   if [ -n "$sway_x" ] && "${as_nobody[@]}" DISPLAY="$sway_x" xhost +si:localuser:root >/dev/null 2>&1; then
     export QUARVEL_SWAY_RUNTIME="$wl_runtime" QUARVEL_SWAY_WAYLAND=wayland-1 QUARVEL_SWAY_X="$sway_x"
   else
-    echo "sway did not start with its XWayland (see build/sway.log): its tests skip"
+    echo "sway did not start with its XWayland (see build/sway.log): its tests fail"
   fi
   if command -v weston >/dev/null; then
     "${as_nobody[@]}" weston --backend=headless-backend.so --socket=weston-1 --idle-time=0 \
@@ -91,7 +93,59 @@ if command -v sway >/dev/null && command -v grim >/dev/null && command -v Xwayla
     [ -S "$wl_runtime/weston-1" ] && export QUARVEL_WESTON_RUNTIME="$wl_runtime" QUARVEL_WESTON_WAYLAND=weston-1
   fi
 fi
-trap 'kill $xvfb_pid $xorg_pid $wayland_pids 2>/dev/null || true' EXIT
+# An Xvfb at 1280x800 for a compositor nested in it, on the first free
+# display of the 50 from $1: its number in nested_x.
+start_nested_x() {
+  for nested_x in $(seq "$1" $(($1 + 49))); do
+    [ -e "/tmp/.X11-unix/X$nested_x" ] || [ -e "/tmp/.X$nested_x-lock" ] || break
+  done
+  Xvfb ":$nested_x" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  wayland_pids="$wayland_pids $!"
+  for _ in $(seq 1 100); do DISPLAY=":$nested_x" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+# mutter, GNOME's compositor, nested in an X server of its own at 1280x800:
+# what it shows is read back from that X server, where xdotool also clicks.
+# It needs a session bus, and ends with its X server, which is all that is
+# stopped at the end: the session's bus then goes with it. Its tests find it
+# in QUARVEL_MUTTER_*.
+if command -v mutter >/dev/null && command -v dbus-run-session >/dev/null; then
+  start_nested_x 200
+  g=$nested_x
+  mutter_runtime=$(mktemp -d /tmp/quarvel-mutter.XXXXXX)
+  wayland_dirs="${wayland_dirs:-} $mutter_runtime"
+  env -i PATH=/usr/bin:/bin HOME="$mutter_runtime" XDG_RUNTIME_DIR="$mutter_runtime" DISPLAY=":$g" \
+    MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x800 dbus-run-session -- \
+    mutter --nested --wayland --no-x11 --wayland-display mutter-1 >"$root/build/mutter.log" 2>&1 &
+  for _ in $(seq 1 100); do [ -S "$mutter_runtime/mutter-1" ] && break; sleep 0.1; done
+  if [ -S "$mutter_runtime/mutter-1" ]; then
+    export QUARVEL_MUTTER_RUNTIME="$mutter_runtime" QUARVEL_MUTTER_WAYLAND=mutter-1 QUARVEL_MUTTER_X=":$g"
+  else
+    echo "mutter did not start (see build/mutter.log): its tests fail"
+  fi
+fi
+# KWin, KDE's compositor, nested the same way. It does not end with its X
+# server: it is stopped itself, and its session's bus then goes with it.
+# kwin_wayland carries a file capability (cap_sys_resource) that a container
+# may not grant, and then cannot be run at all; a copy carries none. Its
+# tests find it in QUARVEL_KWIN_*.
+if command -v kwin_wayland >/dev/null && command -v dbus-run-session >/dev/null; then
+  start_nested_x 250
+  k=$nested_x
+  kwin_runtime=$(mktemp -d /tmp/quarvel-kwin.XXXXXX)
+  wayland_dirs="${wayland_dirs:-} $kwin_runtime"
+  cp "$(command -v kwin_wayland)" "$kwin_runtime/kwin_wayland"
+  env -i PATH=/usr/bin:/bin HOME="$kwin_runtime" XDG_RUNTIME_DIR="$kwin_runtime" dbus-run-session -- \
+    sh -c 'echo $$ >"$XDG_RUNTIME_DIR/pid"; exec "$XDG_RUNTIME_DIR/kwin_wayland" --x11-display "$0" \
+      --width 1280 --height 800 --socket kwin-1 --no-lockscreen' ":$k" >"$root/build/kwin.log" 2>&1 &
+  for _ in $(seq 1 100); do [ -S "$kwin_runtime/kwin-1" ] && [ -s "$kwin_runtime/pid" ] && break; sleep 0.1; done
+  if [ -S "$kwin_runtime/kwin-1" ] && [ -s "$kwin_runtime/pid" ]; then
+    wayland_pids="$wayland_pids $(cat "$kwin_runtime/pid")"
+    export QUARVEL_KWIN_RUNTIME="$kwin_runtime" QUARVEL_KWIN_WAYLAND=kwin-1 QUARVEL_KWIN_X=":$k"
+  else
+    echo "KWin did not start (see build/kwin.log): its tests fail"
+  fi
+fi
+trap 'kill $xvfb_pid $xorg_pid $wayland_pids 2>/dev/null || true; rm -rf ${wayland_dirs:-}' EXIT
 # ------------------------------------------------------------------------------
 export DISPLAY=":$n"
 unset WAYLAND_DISPLAY

@@ -13,7 +13,7 @@ dev=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils dbus-x11
   xserver-xorg-core xserver-xorg-video-dummy
   desktop-file-utils appstream dpkg-dev lintian imagemagick doxygen
-  sway grim weston xwayland)
+  sway grim weston xwayland mutter kwin-wayland kwin-style-breeze)
 
 case "${1:-}" in
   game) packages=("${game[@]}") ;;

@@ -39,6 +39,7 @@ bool receiveNextEvent(WsEvent **event) {
   if (!videoAvailable()) return false;
   SDL_Event e;
   if (!SDL_PollEvent(&e)) return false;
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refitPicture(e.window.windowID);
   WsEvent *out = new WsEvent;
   translateEvent(e, out);
   *event = out;

@@ -200,4 +200,13 @@ void presentPicture(Context *c) {
   if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+void refitPicture(Uint32 windowId) {
+  Context *c = currentContext();
+  SDL_Window *window;
+  int w, h;
+  if (compositorOwnsOutput() && c && c->frame && drawsToPicture(c, &window, &w, &h) &&
+      SDL_GetWindowID(window) == windowId)
+    presentPicture(c);
+}
+
 }  // namespace ws

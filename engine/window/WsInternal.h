@@ -134,6 +134,12 @@ void bindFrame(Context *c);
 // Shows the offscreen frame fitted in its window's present size, on black,
 // dimmed to the drawn fade's intensity, and swaps.
 void presentPicture(Context *c);
+// A compositor gave the window another size: the frame last drawn is
+// shown again fitted to it. A window that waits for the player (unfocused)
+// presents nothing of its own until it has the keyboard again, and would
+// meanwhile show its old picture cut or shrunk in the new tile. Only called
+// between frames, where the offscreen frame holds the last picture.
+void refitPicture(Uint32 windowId);
 // Black over the whole bound drawable at 1 - intensity, the game's GL
 // state put back: the fade drawn in the frame.
 void dimDrawable(float intensity, int width, int height);

@@ -14,7 +14,15 @@ WsWindow *gFront = nullptr;
 WsWindow *createWindow(int left, int top, int width, int height, bool, bool) {
   if (!videoAvailable()) return nullptr;
   hostWindow();
-  SDL_Window *w = SDL_CreateWindow("", left, top, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  // Where a compositor owns the output it decides the window's size (a
+  // tile, a maximised window), and the game's window takes the size given
+  // and shows its picture fitted in it. A window of fixed size would be
+  // left floating at 640 by 480 (sway does that to an X window whose size
+  // hints fix it) and could not be resized by the player. On X11 with real
+  // modes the window stays the size it was made.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  if (compositorOwnsOutput()) flags |= SDL_WINDOW_RESIZABLE;
+  SDL_Window *w = SDL_CreateWindow("", left, top, width, height, flags);
   if (!w) return nullptr;
   WsWindow *win = new WsWindow{w, width, height};
   gWindows.push_back(win);

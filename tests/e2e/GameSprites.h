@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "support/ScreenShot.h"
@@ -61,6 +62,34 @@ inline int findBat(const ScreenShot &s, PictureOnScreen at) {
     if (m > bestMatch) bestMatch = m, best = x;
   }
   return best;
+}
+
+// Where the game's picture stands at 1:1 (its top-left corner), found by
+// the frame and panel drawn over everything, which the game never covers;
+// left -1 when it is not on the shot.
+inline PictureOnScreen findPicture(const ScreenShot &s) {
+  static Picture panel(QUARVEL_DATA_DIR "/panel.tga");
+  auto same = [&](int L, int T, int x, int y) {
+    const uint8_t *q = &panel.rgba[((size_t)y * panel.w + x) * 4];
+    auto c = s.at(L + x, T + y);
+    return abs(c[0] - q[0]) <= 24 && abs(c[1] - q[1]) <= 24 && abs(c[2] - q[2]) <= 24;
+  };
+  std::vector<std::pair<int, int>> opaque, probes;
+  for (int y = 0; y < panel.h; y++)
+    for (int x = 0; x < panel.w; x++)
+      if (panel.rgba[((size_t)y * panel.w + x) * 4 + 3] == 255) opaque.push_back({x, y});
+  // A place is tried on a few points spread over the panel first.
+  for (size_t i = 0; i < opaque.size(); i += opaque.size() / 16 + 1) probes.push_back(opaque[i]);
+  for (int T = 0; T + panel.h <= s.height; T++)
+    for (int L = 0; L + panel.w <= s.width; L++) {
+      bool fits = true;
+      for (size_t i = 0; i < probes.size() && fits; i++) fits = same(L, T, probes[i].first, probes[i].second);
+      if (!fits) continue;
+      size_t matching = 0;
+      for (auto o : opaque) matching += same(L, T, o.first, o.second);
+      if (matching >= opaque.size() * 9 / 10) return {L, T, 1};
+    }
+  return {-1, -1, 1};
 }
 
 #endif

@@ -1,93 +1,35 @@
 // The packaged game on a real compositor: sway on a headless 1920 by 1080
 // output (natively and through its XWayland), and weston's headless
 // compositor, which has no input seat. Watched from outside with grim and
-// swaymsg, the pointer driven through a virtual pointer. The test command
-// starts the compositors and names them in the environment; without them
-// these tests skip, saying why.
+// swaymsg, the pointer driven through a virtual pointer, the game frozen
+// with SIGSTOP where a shot must catch one frame.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <ctime>
-#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "e2e/GameProcess.h"
-#include "e2e/GameSprites.h"
-#include "e2e/PackageCopy.h"
+#include "e2e/SwayDesktop.h"
 
 namespace {
 
-const char *env(const char *name) {
-  const char *v = getenv(name);
-  return v && v[0] ? v : nullptr;
-}
-
-#define NEED_SWAY()                                                                        \
-  if (!env("QUARVEL_SWAY_RUNTIME") || !env("QUARVEL_SWAY_WAYLAND") || !env("QUARVEL_SWAY_X")) \
-  GTEST_SKIP() << "no sway started (QUARVEL_SWAY_* unset)"
-
-// The output is 1920 by 1080: the 640 by 480 picture at scale 2, centred.
-const PictureOnScreen kFull{320, 60, 2};
-
-std::string swayEnv() {
-  return std::string("XDG_RUNTIME_DIR=") + env("QUARVEL_SWAY_RUNTIME") + " WAYLAND_DISPLAY=" + env("QUARVEL_SWAY_WAYLAND");
-}
-
-// What the compositor shows, through grim.
-bool grimShot(ScreenShot &s) {
-  const std::string path = "/tmp/quarvel-grim-" + std::to_string(getpid()) + ".png";
-  bool ok = system((swayEnv() + " grim " + path + " 2>/dev/null").c_str()) == 0 && s.load(path.c_str());
-  unlink(path.c_str());
-  return ok;
-}
-
-// Shots until `ready` holds, for up to `seconds` (a whole-output shot takes
-// about half a second).
-template <typename Ready>
-bool watch(double seconds, Ready ready) {
-  ScreenShot s;
-  for (time_t end = time(nullptr) + (time_t)seconds; time(nullptr) <= end;) {
-    if (grimShot(s) && ready(s)) return true;
-    usleep(100000);
+// A click starts a game; the bat then stands under the pointer, moved to
+// places in the picture shown at `at`.
+void expectBatUnderPointer(VirtualPointer &pointer, PictureOnScreen at) {
+  pointer.moveTo(at.left + at.scale * 200, at.top + at.scale * 300);
+  pointer.send("click");
+  for (int x : {100, 300}) {
+    pointer.moveTo(at.left + at.scale * x, at.top + at.scale * 300);
+    int seen = -1;
+    EXPECT_TRUE(watch(5, [&](const ScreenShot &s) { return (seen = findBat(s, at)) == x; }))
+        << "pointer at " << x << ", bat at " << seen;
   }
-  return false;
 }
-
-bool dark(std::array<uint8_t, 3> c) { return c[0] < 8 && c[1] < 8 && c[2] < 8; }
-
-// The game started as a player on that desktop starts it: only the
-// variables naming the display, no other way to reach a desktop.
-struct GameOnSway {
-  PackageCopy package{QUARVEL_PACKAGE};
-  GameProcess game;
-  GameOnSway(bool xwayland, const char *options = "") {
-    std::vector<std::string> e = {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy",
-                                  std::string("XDG_RUNTIME_DIR=") + env("QUARVEL_SWAY_RUNTIME")};
-    e.push_back(xwayland ? std::string("DISPLAY=") + env("QUARVEL_SWAY_X")
-                         : std::string("WAYLAND_DISPLAY=") + env("QUARVEL_SWAY_WAYLAND"));
-    std::vector<std::string> args = {package.path("quarvel")};
-    if (options[0]) args.push_back(options);
-    game.start(args, e, "/tmp");
-  }
-};
-
-// A pointer the compositor takes for a person's.
-struct VirtualPointer {
-  FILE *in = nullptr;
-  VirtualPointer() { in = popen((swayEnv() + " " QUARVEL_WAYLAND_POINTER " 1920 1080 >/dev/null").c_str(), "w"); }
-  void send(const std::string &line) {
-    fprintf(in, "%s\n", line.c_str());
-    fflush(in);
-    usleep(50000);
-  }
-  void moveTo(int x, int y) { send("move " + std::to_string(x) + " " + std::to_string(y)); }
-  ~VirtualPointer() {
-    if (in) pclose(in);
-  }
-};
 
 TEST(Wayland, FullScreenShowsThePictureCentredOnBlackAndTheBatFollowsThePointer) {
   NEED_SWAY();
@@ -96,52 +38,196 @@ TEST(Wayland, FullScreenShowsThePictureCentredOnBlackAndTheBatFollowsThePointer)
     GameOnSway run(xwayland);
     VirtualPointer pointer;
     // Centred at scale 2: bars of 320 px left and right, 60 above and below.
-    const int l = kFull.left, t = kFull.top, r = l + 1280 - 1, b = t + 960 - 1;
-    const std::pair<int, int> bars[] = {{l - 1, 540}, {r + 1, 540}, {960, t - 1}, {960, b + 1}, {5, 5}, {1914, 1074}};
     std::string wrong;
     EXPECT_TRUE(watch(15, [&](const ScreenShot &s) {
-      wrong.clear();
-      if (s.width != 1920 || s.height != 1080) return false;
-      if (dark(s.at(l + 4, t + 4)) || dark(s.at(r - 4, b - 4))) wrong += " no picture at its corners;";
-      for (auto p : bars)
-        if (!dark(s.at(p.first, p.second)))
-          wrong += " not black at " + std::to_string(p.first) + "," + std::to_string(p.second) + ";";
-      return wrong.empty();
+      wrong = s.width == 1920 && s.height == 1080 ? pictureFittedAt(s, kFull, 1920, 1080) : "output not 1920x1080";
+      if (dark(s.at(5, 5)) && dark(s.at(1914, 1074))) return wrong.empty();
+      wrong += " output's corners not black;";
+      return false;
     })) << wrong;
-
-    // A click starts a game; the bat then stands under the pointer.
-    pointer.moveTo(l + 2 * 200, t + 2 * 300);
-    pointer.send("click");
-    for (int x : {100, 300}) {
-      pointer.moveTo(l + 2 * x, t + 2 * 300);
-      int seen = -1;
-      EXPECT_TRUE(watch(5, [&](const ScreenShot &s) { return (seen = findBat(s, kFull)) == x; }))
-          << "pointer at " << x << ", bat at " << seen;
-    }
+    expectBatUnderPointer(pointer, kFull);
   }
 }
 
-// sway tiles the windowed game's window over the whole output; the game's
-// surface keeps its 640 by 480 and sway centres it in the tile, so the
-// whole picture shows at 1:1 (it was once drawn into a corner of the tile,
-// cut off). A size the compositor imposes is not followed yet: SDL keeps
-// the surface at the size the game asked for.
-TEST(Wayland, AWindowedGameShowsItsWholePictureAtItsOwnSize) {
+// The output changes its resolution under a full-screen game: the picture
+// is fitted to the new size (scale 2 on 1280 by 1024: 32 rows of black
+// above and below, none at the sides) and the pointer is mapped with it.
+TEST(Wayland, FullScreenFollowsTheOutputsNewResolution) {
   NEED_SWAY();
-  GameOnSway run(false, "--windowed");
-  const PictureOnScreen centred{(1920 - 640) / 2, (1080 - 480) / 2, 1};
-  int bat = -1;
-  EXPECT_TRUE(watch(15, [&](const ScreenShot &s) {
-    return s.width == 1920 && !dark(s.at(centred.left + 2, centred.top + 2)) &&
-           !dark(s.at(centred.left + 637, centred.top + 477)) && (bat = findBat(s, centred)) >= 0;
-  })) << "no whole picture at 1:1 in the middle of the tile (bat " << bat << ")";
+  GameOnSway run(false);
+  ASSERT_TRUE(watch(15, [&](const ScreenShot &s) { return pictureFittedAt(s, kFull, 1920, 1080).empty(); }));
+  struct Restore {
+    ~Restore() { swaymsg("output HEADLESS-1 resolution 1920x1080"); }
+  } restore;
+  swaymsg("output HEADLESS-1 resolution 1280x1024");
+  const PictureOnScreen refitted{0, 32, 2};
+  std::string wrong;
+  EXPECT_TRUE(watch(10, [&](const ScreenShot &s) {
+    wrong = s.width == 1280 && s.height == 1024 ? pictureFittedAt(s, refitted, 1280, 1024) : "output not 1280x1024";
+    return wrong.empty();
+  })) << wrong;
+  VirtualPointer pointer(1280, 1024);
+  expectBatUnderPointer(pointer, refitted);
+}
+
+// A windowed game takes the size the compositor gives its window (sway
+// tiles it over the whole output) and shows its picture fitted in it, as
+// full screen does; when the window is later given another size, the
+// picture is fitted again. Natively the game never has the keyboard here
+// (the headless seat has none), so it waits for events, unfocused, and the
+// new size still shows; through XWayland it plays, and the bat follows the
+// pointer through the same scale.
+TEST(Wayland, AWindowedGameFitsItsPictureToTheSizeItIsGiven) {
+  NEED_SWAY();
+  for (bool xwayland : {false, true}) {
+    SCOPED_TRACE(xwayland ? "XWayland" : "Wayland");
+    GameOnSway run(xwayland, "--windowed");
+    std::string content;
+    for (int i = 0; i < 100 && content.empty(); i++, usleep(100000)) content = windowContent(run.game.pid);
+    EXPECT_EQ(content, "0 0 1920 1080") << "the tile";
+    std::string wrong;
+    EXPECT_TRUE(watch(15, [&](const ScreenShot &s) {
+      wrong = pictureFittedAt(s, kFull, 1920, 1080);
+      return wrong.empty() && findBat(s, kFull) >= 0;
+    })) << wrong;
+    if (xwayland) {
+      VirtualPointer pointer;
+      expectBatUnderPointer(pointer, kFull);
+    }
+
+    // Floating at 1000 by 800: the whole picture at 1:1, centred.
+    swaymsg("'[pid=" + std::to_string(run.game.pid) + "] floating enable, resize set 1000 800, move position 0 0'");
+    int x = -1, y = -1, w = 0, h = 0;
+    for (int i = 0; i < 50 && (w != 1000 || h != 800); i++, usleep(100000))
+      sscanf(windowContent(run.game.pid).c_str(), "%d %d %d %d", &x, &y, &w, &h);
+    ASSERT_EQ(w, 1000);
+    ASSERT_EQ(h, 800);
+    const PictureOnScreen resized{x + 180, y + 160, 1};
+    EXPECT_TRUE(watch(10, [&](const ScreenShot &s) {
+      wrong = pictureFittedAt(s, resized, x + w, y + h);
+      return wrong.empty() && findBat(s, resized) >= 0;
+    })) << wrong;
+  }
+}
+
+// The game on sway with libwayland's own trace of what it sends: each
+// frame shows as a buffer attached to its window's surface and committed.
+// Read as it comes, so the game can be frozen (SIGSTOP) during its first
+// frames: the compositor keeps showing the last one it was given.
+struct TracedGame {
+  PackageCopy package{QUARVEL_PACKAGE};
+  FILE *trace = nullptr;
+  pid_t pid = -1;
+  std::thread drain;
+  std::string surface;  // the window's, "wl_surface@N"
+
+  TracedGame() {
+    trace = popen(("echo $$; cd /tmp && exec env -i PATH=/usr/bin:/bin SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=1 " +
+                   swayEnv() + " '" + package.path("quarvel") + "' 2>&1 >/dev/null").c_str(),
+                  "r");
+    char line[64];
+    if (trace && fgets(line, sizeof line, trace)) pid = atoi(line);
+  }
+  // Reads the trace up to the next frame committed; false at its end.
+  bool nextFrame() {
+    char line[512];
+    bool attached = false;
+    while (fgets(line, sizeof line, trace)) {
+      const std::string l = line;
+      const size_t at = l.find("get_xdg_surface(new id xdg_surface@");
+      if (at != std::string::npos) {
+        const size_t from = l.find("wl_surface@", at);
+        surface = l.substr(from, l.find(')', from) - from);
+      }
+      if (surface.empty()) continue;
+      if (l.find(surface + ".attach(wl_buffer@") != std::string::npos) attached = true;
+      if (attached && l.find(surface + ".commit()") != std::string::npos) return true;
+    }
+    return false;
+  }
+  // A request is traced as it is queued; it reaches the compositor when
+  // the queue is flushed, a moment later.
+  void freeze() {
+    usleep(2000);
+    kill(pid, SIGSTOP);
+  }
+  // Lets it run on, its trace read and dropped.
+  void thaw() {
+    drain = std::thread([f = trace] {
+      char buf[4096];
+      while (fread(buf, 1, sizeof buf, f) > 0) {
+      }
+    });
+    kill(pid, SIGCONT);
+  }
+  ~TracedGame() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      kill(pid, SIGCONT);
+    }
+    if (drain.joinable()) drain.join();
+    if (trace) pclose(trace);
+  }
+};
+
+// How much dimmer `shot` is than `full`, where every lit pixel is dimmed by
+// the same share (a fade), or -1 where it is not one picture dimmed.
+double dimmedBy(const ScreenShot &shot, const ScreenShot &full) {
+  std::vector<double> shares;
+  for (size_t i = 0; i < full.pixels.size() && i < shot.pixels.size(); i++) {
+    const uint32_t f = full.pixels[i], p = shot.pixels[i];
+    const int lit = (int)(f >> 16 & 255) + (f >> 8 & 255) + (f & 255);
+    if (lit >= 150) shares.push_back(((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / (double)lit);
+  }
+  if (shares.size() < 1000) return -1;
+  std::sort(shares.begin(), shares.end());
+  const double share = shares[shares.size() / 2];
+  size_t alike = 0;
+  for (double v : shares) alike += std::abs(v - share) < 0.06;
+  return alike >= shares.size() * 9 / 10 ? share : -1;
+}
+
+// The start's fade, drawn in the frame where no colour table can be set or
+// seen, is seen on screen part of the way: the frames that follow the first
+// brighten over 125 ms. Too quick for a shot, so the game is frozen right
+// after its second frame, and the compositor shows it at leisure: a start
+// whose second frame came too late (a busy machine), or whose window sway
+// had not yet shown, is tried again.
+TEST(Wayland, TheStartsFadeIsSeenPartWay) {
+  NEED_SWAY();
+  // The panel at the right of the picture stands still on the title screen.
+  const std::string panel = std::to_string(kFull.left + 2 * 480) + "," + std::to_string(kFull.top + 2 * 100) + " 280x500";
+  std::string seen;
+  bool caught = false;
+  for (int attempt = 0; attempt < 10 && !caught; attempt++) {
+    TracedGame game;
+    ASSERT_GT(game.pid, 0);
+    ASSERT_TRUE(game.nextFrame() && game.nextFrame()) << "no frames traced";
+    game.freeze();
+    // Until sway shows a new full-screen window (it waits a moment for a
+    // frame of the size it gave), its grey ground.
+    ScreenShot frozen, full;
+    bool shot = false;
+    for (int i = 0; i < 20 && !shot; i++)
+      shot = grimShot(frozen, panel) && std::count(frozen.pixels.begin(), frozen.pixels.end(), 0x3f3f3fu) == 0;
+    game.thaw();
+    ASSERT_TRUE(shot) << "the frozen game's window never showed";
+    // The end of the fade shows the whole picture at full brightness: the
+    // bat in its own colours.
+    ASSERT_TRUE(watch(10, [&](const ScreenShot &s) { return findBat(s, kFull) >= 0; })) << "no bright picture";
+    ASSERT_TRUE(grimShot(full, panel));
+    const double share = dimmedBy(frozen, full);
+    seen += " " + std::to_string(share);
+    caught = share > 0.05 && share < 0.95;
+  }
+  EXPECT_TRUE(caught) << "no frame between black and full brightness; the frozen frames' share of it:" << seen;
 }
 
 // weston's headless compositor offers no input seat: the game does not
 // crash on it. With an X display named it plays there; without one it
 // says why in one line and fails.
 TEST(Wayland, ACompositorWithoutASeatIsNotUsed) {
-  if (!env("QUARVEL_WESTON_WAYLAND") || !env("QUARVEL_WESTON_RUNTIME")) GTEST_SKIP() << "no weston started";
+  NEED_COMPOSITOR(env("QUARVEL_WESTON_WAYLAND") && env("QUARVEL_WESTON_RUNTIME"), "weston");
   PackageCopy package(QUARVEL_PACKAGE);
   const std::string where = std::string("XDG_RUNTIME_DIR=") + env("QUARVEL_WESTON_RUNTIME") +
                             " WAYLAND_DISPLAY=" + env("QUARVEL_WESTON_WAYLAND") + " SDL_AUDIODRIVER=dummy ";

@@ -16,12 +16,13 @@ struct ScreenShot {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows from the top
 
-  bool grab() {
+  // The X server DISPLAY names, or the one `display` names.
+  bool grab(const char *display = nullptr) {
     char path[] = "/tmp/quarvel-shot-XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0) return false;
     close(fd);
-    std::string cmd = std::string("xwd -root -silent > ") + path;
+    std::string cmd = (display ? std::string("DISPLAY='") + display + "' " : std::string()) + "xwd -root -silent > " + path;
     bool ok = system(cmd.c_str()) == 0 && decode(path);
     unlink(path);
     return ok;
