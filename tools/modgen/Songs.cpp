@@ -68,6 +68,42 @@ Song loopMaze(bool slowestSpeedIs31) {
   return s;
 }
 
+Song portamentoClimb(int note) {
+  Song s;
+  s.name = "portamento climb";
+  s.channels = 4;
+  s.samples = instruments();
+  Pattern p = emptyPattern(kMaxRows, s.channels);
+  for (int row = 0; row < kMaxRows; row++)
+    for (int ch = 0; ch < s.channels; ch++) {
+      if (row % 16 == 0) put(p, s.channels, row, ch, note, kLead, 64);
+      Cell &c = p.at(row, ch, s.channels);
+      c.effect = fxPortaUp;
+      c.param = 0xFF;
+    }
+  s.patterns.push_back(p);
+  s.orders = {0};
+  return s;
+}
+
+Song oneSampleLoops(int channels) {
+  Song s;
+  s.name = "one-sample loops";
+  s.channels = channels;
+  Sample one;
+  one.name = "one";
+  one.data = {100, -100};
+  one.loopStart = 0;
+  one.loopLength = 1;
+  s.samples = {one};
+  // Eight rows, so that the file stays small.
+  Pattern p = emptyPattern(8, channels);
+  for (int ch = 0; ch < channels; ch++) put(p, channels, 0, ch, 0, 1, 64);
+  s.patterns.push_back(p);
+  s.orders = {0};
+  return s;
+}
+
 Song jingle() {
   Song s;
   s.name = "quarvel jingle";
