@@ -13,9 +13,14 @@
 //     can be, in a process of its own, with its result, its time, the
 //     process's CPU time and peak memory (a process that only starts shows
 //     the baseline), and the longest pull of the mix while it loads, while
-//     it plays (two seconds of output pulled back to back, looping where
-//     the song is short) and while another sound replaces it.
+//     it plays (two seconds of output, pulled at eight times a device's
+//     pace, looping where the song is short) and while another sound
+//     replaces it.
+// The pulling threads ask for a real-time priority, as SDL does for its
+// audio thread; the last line says whether they had it.
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,16 +67,27 @@ double threadCpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// A device buffer every 1.25 ms: eight times a device's pace.
+const std::chrono::microseconds kFastDevice(1250);
+
+// Whether the pulling threads run at a real-time priority, as SDL asks for
+// its audio thread: on a busy machine a thread of ordinary priority waits
+// for a core for tens of milliseconds, which says nothing about the mixer.
+std::atomic<bool> gRealTime{false};
+
 // The longest pull of the mix: a thread of its own pulls a device buffer
 // from the mixer (in pull mode) every `period`, as a device asks for them
-// (a period of 0: back to back), and times every pull, from construction
+// and times every pull, from construction
 // until longestPullMs(). Beside it, the most CPU time one pull took in
 // that thread: what the mixing cost, where the rest of a long pull is the
-// thread waiting for the lock or for a core on a busy machine.
+// thread waiting for the lock or for a core.
 class PullWatch {
 public:
   explicit PullWatch(std::chrono::microseconds period)
       : _thread([this, period] {
+          sched_param realTime{};
+          realTime.sched_priority = 10;
+          gRealTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0;
           std::vector<int16_t> pcm(2 * snd::kDeviceFrames);
           Clock::time_point next = Clock::now();
           while (_watching) {
@@ -82,10 +98,7 @@ public:
             _mostCpu = std::max(_mostCpu.load(), threadCpuMs() - cpu);
             _frames += snd::kDeviceFrames;
             next += period;
-            if (period.count() > 0)
-              std::this_thread::sleep_until(next);
-            else
-              std::this_thread::yield();
+            std::this_thread::sleep_until(next);
           }
         }) {}
   ~PullWatch() { longestPullMs(); }
@@ -115,23 +128,19 @@ private:
 
 // ---- 1. legitimate music ----------------------------------------------------
 
-// A device buffer every 1.25 ms: eight times a device's pace.
-const std::chrono::microseconds kFastDevice(1250);
-
 // `step` with a pull watch running: its time and the longest pull.
-void timeStep(const char *what, const std::function<bool()> &step) {
+void timeStep(const char *what, const std::function<bool(PullWatch &)> &step) {
   PullWatch watch(kFastDevice);
   Clock::time_point start = Clock::now();
-  bool ok = step();
+  bool ok = step(watch);
   double took = msSince(start);
   printf("%-56s %-6s %9.1f ms, longest pull %6.2f ms (most CPU in a pull %5.2f ms)\n", what, ok ? "ok" : "FAILED",
          took, watch.longestPullMs(), watch.mostCpuMs());
 }
 
 // Plays a sound through its loop point: `seconds` of music and one more.
-bool playThroughTheLoop(const std::function<void()> &play, double seconds) {
+bool playThroughTheLoop(PullWatch &watch, const std::function<void()> &play, double seconds) {
   play();
-  PullWatch watch(kFastDevice);
   watch.pull((long)((seconds + 1) * snd::kOutputRate));
   return true;
 }
@@ -172,21 +181,22 @@ void legitimate() {
   printf("pulled at 8x a device's pace; Ogg file %zu bytes (%.0f s), module %s\n", ogg.size(),
          music.size() / 2.0 / soundgen::kRate, modPath.c_str());
   for (int round = 0; round < 2; round++) {
-    timeStep("load: 4-minute stream from its file", [&] { return stream.loadStream(oggPath.c_str()); });
+    timeStep("load: 4-minute stream from its file", [&](PullWatch &) { return stream.loadStream(oggPath.c_str()); });
     timeStep("load: 4-minute stream from memory",
-             [&] { return stream.loadStreamFromMemory(ogg.data(), (long)ogg.size()); });
-    timeStep("play: the stream through its loop point", [&] {
-      return playThroughTheLoop([&] { stream.playStream(true); }, music.size() / 2.0 / soundgen::kRate);
+             [&](PullWatch &) { return stream.loadStreamFromMemory(ogg.data(), (long)ogg.size()); });
+    timeStep("play: the stream through its loop point", [&](PullWatch &w) {
+      return playThroughTheLoop(w, [&] { stream.playStream(true); }, music.size() / 2.0 / soundgen::kRate);
     });
-    timeStep("load: 3-minute module, the stream playing", [&] { return module.loadModule(modPath.c_str()); });
+    timeStep("load: 3-minute module, the stream playing", [&](PullWatch &) { return module.loadModule(modPath.c_str()); });
     timeStep("play: the module through its loop point, and the stream",
-             [&] { return playThroughTheLoop([&] { module.playModule(true); }, songSeconds); });
-    timeStep("replace: the stream, playing, by another", [&] { return stream.loadStream(oggPath.c_str()); });
+             [&](PullWatch &w) { return playThroughTheLoop(w, [&] { module.playModule(true); }, songSeconds); });
+    timeStep("replace: the stream, playing, by another", [&](PullWatch &) { return stream.loadStream(oggPath.c_str()); });
     timeStep("replace: the module, playing, by a sample",
-             [&] { return module.loadSample(put("loop.wav", wave).c_str(), 100, true, 1); });
-    timeStep("replace: the stream by a module", [&] { return stream.loadModule(modPath.c_str()); });
+             [&](PullWatch &) { return module.loadSample(put("loop.wav", wave).c_str(), 100, true, 1); });
+    timeStep("replace: the stream by a module", [&](PullWatch &) { return stream.loadModule(modPath.c_str()); });
   }
   effect.stopSample();
+  printf("the pulling threads ran at %s priority\n", gRealTime ? "a real-time" : "an ordinary");
 }
 
 // ---- 2. hostile files ---------------------------------------------------------
@@ -222,7 +232,7 @@ void probe(const std::string &what, const std::string &path, Kind kind) {
     // Played for two seconds of output, pulled back to back, then replaced.
     double playPull = 0, playCpu = 0, replacePull = 0;
     if (ok) {
-      PullWatch watch(std::chrono::microseconds(0));
+      PullWatch watch(kFastDevice);
       kind == asModule ? a.playModule(true) : kind == asSample ? a.playSample() : a.playStream(true);
       watch.pull(2 * snd::kOutputRate);
       playPull = watch.longestPullMs();
