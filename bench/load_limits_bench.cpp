@@ -32,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <thread>
@@ -61,12 +60,6 @@ std::string put(const std::string &name, const Bytes &bytes) {
   return path;
 }
 
-double threadCpuMs() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // A device buffer every 1.25 ms: eight times a device's pace.
 const std::chrono::microseconds kFastDevice(1250);
 
@@ -78,9 +71,7 @@ std::atomic<bool> gRealTime{false};
 // The longest pull of the mix: a thread of its own pulls a device buffer
 // from the mixer (in pull mode) every `period`, as a device asks for them
 // and times every pull, from construction
-// until longestPullMs(). Beside it, the most CPU time one pull took in
-// that thread: what the mixing cost, where the rest of a long pull is the
-// thread waiting for the lock or for a core.
+// until longestPullMs().
 class PullWatch {
 public:
   explicit PullWatch(std::chrono::microseconds period)
@@ -92,10 +83,8 @@ public:
           Clock::time_point next = Clock::now();
           while (_watching) {
             Clock::time_point asked = Clock::now();
-            double cpu = threadCpuMs();
             snd::render(pcm.data(), snd::kDeviceFrames);
             _longest = std::max(_longest.load(), msSince(asked));
-            _mostCpu = std::max(_mostCpu.load(), threadCpuMs() - cpu);
             _frames += snd::kDeviceFrames;
             next += period;
             std::this_thread::sleep_until(next);
@@ -114,14 +103,10 @@ public:
     if (_thread.joinable()) _thread.join();
     return _longest;
   }
-  double mostCpuMs() {
-    longestPullMs();
-    return _mostCpu;
-  }
 
 private:
   std::atomic<bool> _watching{true};
-  std::atomic<double> _longest{0}, _mostCpu{0};
+  std::atomic<double> _longest{0};
   std::atomic<long> _frames{0};
   std::thread _thread;
 };
@@ -134,8 +119,7 @@ void timeStep(const char *what, const std::function<bool(PullWatch &)> &step) {
   Clock::time_point start = Clock::now();
   bool ok = step(watch);
   double took = msSince(start);
-  printf("%-56s %-6s %9.1f ms, longest pull %6.2f ms (most CPU in a pull %5.2f ms)\n", what, ok ? "ok" : "FAILED",
-         took, watch.longestPullMs(), watch.mostCpuMs());
+  printf("%-56s %-6s %9.1f ms, longest pull %6.2f ms\n", what, ok ? "ok" : "FAILED", took, watch.longestPullMs());
 }
 
 // Plays a sound through its loop point: `seconds` of music and one more.
@@ -230,20 +214,19 @@ void probe(const std::string &what, const std::string &path, Kind kind) {
     }
     double took = msSince(start);
     // Played for two seconds of output, pulled back to back, then replaced.
-    double playPull = 0, playCpu = 0, replacePull = 0;
+    double playPull = 0, replacePull = 0;
     if (ok) {
       PullWatch watch(kFastDevice);
       kind == asModule ? a.playModule(true) : kind == asSample ? a.playSample() : a.playStream(true);
       watch.pull(2 * snd::kOutputRate);
       playPull = watch.longestPullMs();
-      playCpu = watch.mostCpuMs();
       PullWatch replacing(std::chrono::milliseconds(10));
       a.loadSample(put(std::string("replace_") + std::to_string(getpid()) + ".wav", Bytes()).c_str(), 100, false, 1);
       replacePull = replacing.longestPullMs();
     }
     char line[512];
-    int n = snprintf(line, sizeof line, "%s in %.1f ms (longest pull: load %.2f, play %.2f [CPU %.2f], replace %.2f ms)%s%s",
-                     ok ? "loaded" : "refused", took, loadPull, playPull, playCpu, replacePull, ok ? "" : ": ",
+    int n = snprintf(line, sizeof line, "%s in %.1f ms (longest pull: load %.2f, play %.2f, replace %.2f ms)%s%s",
+                     ok ? "loaded" : "refused", took, loadPull, playPull, replacePull, ok ? "" : ": ",
                      ok ? "" : a.errorText());
     if (write(pipeEnds[1], line, (size_t)n) < 0) _exit(1);
     _exit(0);
