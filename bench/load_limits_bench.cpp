@@ -1,18 +1,26 @@
-// Loads that must always end, on the device path (the dummy driver where
-// there is no sound card): bench_load_limits
-//  1. Legitimate music, loaded while a looping effect plays: a 4-minute
-//     Ogg Vorbis stream (from its file and from memory) and a 3-minute
-//     module. For each, the load's own time and the longest the output lock
-//     kept a thread waiting during it (what the mixer would have waited at
-//     most), in milliseconds.
+// Loads that must always end, and a mixer that never waits for them:
+// bench_load_limits
+//  1. Legitimate music, with a looping effect playing: a 4-minute Ogg
+//     Vorbis stream (from its file and from memory) and a 3-minute module.
+//     Each is loaded, played once through its loop point and replaced. For
+//     each step, its own time and the longest pull of the mix meanwhile: a
+//     thread pulls a device buffer (10 ms) from the mixer, at eight times
+//     the pace of a device so that the loop comes round soon, and times
+//     every pull (the wait for the output lock and the mixing, refills
+//     included), in milliseconds.
 //  2. Hostile files, generated (every family of hostile module in
 //     tools/modgen/Hostile.h, and Ogg files): each loaded as every kind it
 //     can be, in a process of its own, with its result, its time, the
 //     process's CPU time and peak memory (a process that only starts shows
-//     the baseline), and the longest the mixer waited: for the output lock
-//     during the load, for one device pull while the sound plays, and for
-//     the lock while another sound replaces it.
+//     the baseline), and the longest pull of the mix while it loads, while
+//     it plays (two seconds of output, pulled at eight times a device's
+//     pace, looping where the song is short) and while another sound
+//     replaces it.
+// The pulling threads ask for a real-time priority, as SDL does for its
+// audio thread; the last line says whether they had it.
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +38,6 @@
 #include <vector>
 
 #include "KAudio.h"
-#include "LockWatch.h"
 #include "Hostile.h"
 #include "ModGen.h"
 #include "SoundGen.h"
@@ -53,17 +60,73 @@ std::string put(const std::string &name, const Bytes &bytes) {
   return path;
 }
 
+// A device buffer every 1.25 ms: eight times a device's pace.
+const std::chrono::microseconds kFastDevice(1250);
+
+// Whether the pulling threads run at a real-time priority, as SDL asks for
+// its audio thread: on a busy machine a thread of ordinary priority waits
+// for a core for tens of milliseconds, which says nothing about the mixer.
+std::atomic<bool> gRealTime{false};
+
+// The longest pull of the mix: a thread of its own pulls a device buffer
+// from the mixer (in pull mode) every `period`, as a device asks for them
+// and times every pull, from construction
+// until longestPullMs().
+class PullWatch {
+public:
+  explicit PullWatch(std::chrono::microseconds period)
+      : _thread([this, period] {
+          sched_param realTime{};
+          realTime.sched_priority = 10;
+          gRealTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0;
+          std::vector<int16_t> pcm(2 * snd::kDeviceFrames);
+          Clock::time_point next = Clock::now();
+          while (_watching) {
+            Clock::time_point asked = Clock::now();
+            snd::render(pcm.data(), snd::kDeviceFrames);
+            _longest = std::max(_longest.load(), msSince(asked));
+            _frames += snd::kDeviceFrames;
+            next += period;
+            std::this_thread::sleep_until(next);
+          }
+        }) {}
+  ~PullWatch() { longestPullMs(); }
+
+  // Until `frames` more frames have been pulled.
+  void pull(long frames) {
+    long until = _frames + frames;
+    while (_frames < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // Stops the watch; the longest pull seen, in milliseconds.
+  double longestPullMs() {
+    _watching = false;
+    if (_thread.joinable()) _thread.join();
+    return _longest;
+  }
+
+private:
+  std::atomic<bool> _watching{true};
+  std::atomic<double> _longest{0};
+  std::atomic<long> _frames{0};
+  std::thread _thread;
+};
+
 // ---- 1. legitimate music ----------------------------------------------------
 
-// The longest wait for the output lock while `load` runs.
-void timeLoad(const char *what, const std::function<bool()> &load) {
-  LockWatch watch;
+// `step` with a pull watch running: its time and the longest pull.
+void timeStep(const char *what, const std::function<bool(PullWatch &)> &step) {
+  PullWatch watch(kFastDevice);
   Clock::time_point start = Clock::now();
-  bool ok = load();
+  bool ok = step(watch);
   double took = msSince(start);
-  double longestWait = watch.longestWaitMs();
-  printf("%-44s %-8s load %8.1f ms, longest wait for the output lock %7.1f us\n", what, ok ? "loaded" : "FAILED",
-         took, longestWait * 1000);
+  printf("%-56s %-6s %9.1f ms, longest pull %6.2f ms\n", what, ok ? "ok" : "FAILED", took, watch.longestPullMs());
+}
+
+// Plays a sound through its loop point: `seconds` of music and one more.
+bool playThroughTheLoop(PullWatch &watch, const std::function<void()> &play, double seconds) {
+  play();
+  watch.pull((long)((seconds + 1) * snd::kOutputRate));
+  return true;
 }
 
 void legitimate() {
@@ -86,23 +149,38 @@ void legitimate() {
     wave.push_back((uint8_t)v);
     wave.push_back((uint8_t)(v >> 8));
   }
-  KAudio effect, stream, module;
+  snd::setPullMode(true);
+  KAudio effect, stream, module, other;
   effect.loadSample(put("loop.wav", wave).c_str(), 100, true, 1);
   effect.playSample();
-  printf("device driver: %s; Ogg file %zu bytes (%.0f s), module %s\n",
-         snd::deviceDriver() ? snd::deviceDriver() : "none", ogg.size(), music.size() / 2.0 / soundgen::kRate,
-         modPath.c_str());
+  // The module's length: its render to a file "to the loop point".
+  double songSeconds = 0;
+  {
+    std::string raw = gFolder + "/song.raw";
+    Clock::time_point start = Clock::now();
+    if (module.loadModule(modPath.c_str()) && module.renderModuleToFile(raw.c_str(), 0))
+      songSeconds = readFile(raw).size() / 4.0 / snd::kOutputRate;
+    printf("the module rendered to a file once through: %.1f s of music in %.0f ms\n", songSeconds, msSince(start));
+  }
+  printf("pulled at 8x a device's pace; Ogg file %zu bytes (%.0f s), module %s\n", ogg.size(),
+         music.size() / 2.0 / soundgen::kRate, modPath.c_str());
   for (int round = 0; round < 2; round++) {
-    timeLoad("4-minute stream from its file", [&] { return stream.loadStream(oggPath.c_str()); });
-    timeLoad("4-minute stream from memory", [&] { return stream.loadStreamFromMemory(ogg.data(), (long)ogg.size()); });
-    stream.playStream(true);
-    timeLoad("3-minute module, a stream playing", [&] { return module.loadModule(modPath.c_str()); });
-    module.playModule(true);
-    timeLoad("4-minute stream again, a module playing", [&] { return stream.loadStream(oggPath.c_str()); });
-    stream.stopStream();
-    module.stopModule();
+    timeStep("load: 4-minute stream from its file", [&](PullWatch &) { return stream.loadStream(oggPath.c_str()); });
+    timeStep("load: 4-minute stream from memory",
+             [&](PullWatch &) { return stream.loadStreamFromMemory(ogg.data(), (long)ogg.size()); });
+    timeStep("play: the stream through its loop point", [&](PullWatch &w) {
+      return playThroughTheLoop(w, [&] { stream.playStream(true); }, music.size() / 2.0 / soundgen::kRate);
+    });
+    timeStep("load: 3-minute module, the stream playing", [&](PullWatch &) { return module.loadModule(modPath.c_str()); });
+    timeStep("play: the module through its loop point, and the stream",
+             [&](PullWatch &w) { return playThroughTheLoop(w, [&] { module.playModule(true); }, songSeconds); });
+    timeStep("replace: the stream, playing, by another", [&](PullWatch &) { return stream.loadStream(oggPath.c_str()); });
+    timeStep("replace: the module, playing, by a sample",
+             [&](PullWatch &) { return module.loadSample(put("loop.wav", wave).c_str(), 100, true, 1); });
+    timeStep("replace: the stream by a module", [&](PullWatch &) { return stream.loadModule(modPath.c_str()); });
   }
   effect.stopSample();
+  printf("the pulling threads ran at %s priority\n", gRealTime ? "a real-time" : "an ordinary");
 }
 
 // ---- 2. hostile files ---------------------------------------------------------
@@ -125,33 +203,30 @@ void probe(const std::string &what, const std::string &path, Kind kind) {
     KAudio a;
     Clock::time_point start = Clock::now();
     bool ok;
-    double loadWait;
+    double loadPull;
     {
-      LockWatch watch;
+      PullWatch watch(std::chrono::milliseconds(10));
       ok = kind == asModule         ? a.loadModule(path.c_str())
            : kind == asStreamFile   ? a.loadStream(path.c_str())
            : kind == asStreamMemory ? a.loadStreamFromMemory(bytes.data(), (long)bytes.size())
                                     : a.loadSample(path.c_str(), 100, false, 1);
-      loadWait = watch.longestWaitMs();
+      loadPull = watch.longestPullMs();
     }
     double took = msSince(start);
-    // Played for two seconds of output, pull by pull, then replaced.
-    double longestPull = 0, replaceWait = 0;
+    // Played for two seconds of output, pulled back to back, then replaced.
+    double playPull = 0, replacePull = 0;
     if (ok) {
+      PullWatch watch(kFastDevice);
       kind == asModule ? a.playModule(true) : kind == asSample ? a.playSample() : a.playStream(true);
-      std::vector<int16_t> pcm(2 * snd::kDeviceFrames);
-      for (int i = 0; i < 2 * snd::kOutputRate / snd::kDeviceFrames; i++) {
-        Clock::time_point t = Clock::now();
-        snd::render(pcm.data(), snd::kDeviceFrames);
-        longestPull = std::max(longestPull, msSince(t));
-      }
-      LockWatch watch;
+      watch.pull(2 * snd::kOutputRate);
+      playPull = watch.longestPullMs();
+      PullWatch replacing(std::chrono::milliseconds(10));
       a.loadSample(put(std::string("replace_") + std::to_string(getpid()) + ".wav", Bytes()).c_str(), 100, false, 1);
-      replaceWait = watch.longestWaitMs();
+      replacePull = replacing.longestPullMs();
     }
     char line[512];
-    int n = snprintf(line, sizeof line, "%s in %.1f ms (lock wait %.2f ms; pull %.2f ms, replace wait %.2f ms)%s%s",
-                     ok ? "loaded" : "refused", took, loadWait, longestPull, replaceWait, ok ? "" : ": ",
+    int n = snprintf(line, sizeof line, "%s in %.1f ms (longest pull: load %.2f, play %.2f, replace %.2f ms)%s%s",
+                     ok ? "loaded" : "refused", took, loadPull, playPull, replacePull, ok ? "" : ": ",
                      ok ? "" : a.errorText());
     if (write(pipeEnds[1], line, (size_t)n) < 0) _exit(1);
     _exit(0);
@@ -207,6 +282,12 @@ void hostile() {
       {"residue of 4096 partitions a block", put("partitions.ogg", soundgen::vorbisWithShape({1, 13, 0, 4096, 1, 1}, 8000))},
       {"every block's cost at the limits", put("limits.ogg", soundgen::vorbisWithShape({1, 13, 64, 4096, 4, 16}, 8000))},
   };
+  // A second section whose setup is at the limits: its decoder is set up
+  // when play reaches it, in the stream's own thread.
+  Bytes chained = soundgen::vorbisWithCodebooks({16, 16}, 200, 1);
+  Bytes second = soundgen::vorbisWithCodebooks({1 << 14, 1 << 14}, 200, 2);
+  chained.insert(chained.end(), second.begin(), second.end());
+  oggs.push_back({"a second section at the limits", put("chained.ogg", chained)});
   zeros = Bytes();
   for (const OggFile &o : oggs)
     for (Kind k : {asStreamFile, asStreamMemory, asSample}) probe(o.what, o.path, k);

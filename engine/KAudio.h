@@ -6,11 +6,11 @@
 /// @ingroup sound
 
 #include <cstdint>
+#include <memory>
 
 namespace snd {
 struct Channel;
-class ModuleSong;
-struct StreamDecoder;
+class BufferFeed;
 struct SoundHandle;
 struct Command;
 } // namespace snd
@@ -146,14 +146,13 @@ private:
   typedef void (*CallBackRoutine)(snd::Channel *channel, const snd::Command *command);
 
   // What an unload takes out of the object under the output lock: the
-  // module and the stream decoder, released after the lock (freeing a
-  // large module or image takes a while, and the mixer must not wait).
+  // feed of a module or stream, released after the lock (freeing a large
+  // module or image takes a while, and the mixer must not wait).
   struct Unloaded {
-    snd::ModuleSong *song = nullptr;
-    snd::StreamDecoder *stream = nullptr;
+    std::shared_ptr<snd::BufferFeed> feed;
   };
   Unloaded unload();
-  static void release(const Unloaded &unloaded);
+  static void release(Unloaded &unloaded);
   snd::Channel *newChannel(int kind, int slot);
   void disposeChannels();
   void stopChannel(int slot);
@@ -188,7 +187,6 @@ private:
   void fillStreamBuffer(int index);
   void restartModule(int order);
   static void moduleLoopCallBack(KAudio *a);
-  long renderModuleBlock(void *destination, bool stopAtEnd);
 
   bool installStream(const char *fileName, uint8_t *image, uint32_t size, char *error);
   void clearStreamBuffer(int index);
@@ -200,17 +198,14 @@ private:
   uint8_t _kind;
   int32_t _channelIndex;
   int32_t _pan;
-  // The loaded module and the place its music has reached (ModuleSong.h);
-  // null when no module is loaded.
-  snd::ModuleSong *_song;
+  // The loaded module's or stream's music, made ahead of the cycle by a
+  // thread of its own (BufferFeed.h); null when neither is loaded.
+  std::shared_ptr<snd::BufferFeed> _feed;
   bool _moduleLoop;
   KAudioFormat *_format;
   uint8_t *_bufferData[2];
   uint32_t _dataSize;
   KAudioFormat _formatRecord;
-  // A stream's decoder and the file image it reads (StreamDecoder.h); null
-  // when no stream is loaded.
-  snd::StreamDecoder *_stream;
   snd::Channel *_channels[maxChannels];
   snd::SoundHandle *_soundHandle[2];
   int32_t _playBuffer;

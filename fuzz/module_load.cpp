@@ -9,9 +9,13 @@
 #include "FuzzFiles.h"
 #include "KAudio.h"
 #include "sound/SoundOutput.h"
+#include "sound/SoundOutputTesting.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   snd::setPullMode(true);
+  // Every pull waits for the music's thread: each input decodes the same
+  // way, and the play reaches the decoder on every run.
+  snd::testing::waitForDecoders(true);
   return 0;
 }
 

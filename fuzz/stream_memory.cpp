@@ -6,10 +6,14 @@
 
 #include "KAudio.h"
 #include "sound/SoundOutput.h"
+#include "sound/SoundOutputTesting.h"
 #include "support/OggPages.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   snd::setPullMode(true);
+  // Every pull waits for the music's thread: each input decodes the same
+  // way, and the play reaches the decoder on every run.
+  snd::testing::waitForDecoders(true);
   return 0;
 }
 

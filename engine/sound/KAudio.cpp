@@ -10,9 +10,8 @@
 
 #include <cstring>
 
-#include "ModuleSong.h"
+#include "BufferFeed.h"
 #include "SoundOutput.h"
-#include "StreamDecoder.h"
 
 int32_t KAudio::_instanceCount = 0;
 KAudio::CallBackRoutine KAudio::_moduleCallBackRoutine = nullptr;
@@ -30,9 +29,9 @@ snd::Command command(uint16_t code, intptr_t param2 = 0) { return snd::Command{c
 } // namespace
 
 KAudio::KAudio()
-    : _numChannels(1), _volume(80), _kind(kindSample), _channelIndex(0), _pan(0), _song(nullptr),
+    : _numChannels(1), _volume(80), _kind(kindSample), _channelIndex(0), _pan(0),
       _moduleLoop(false), _format(nullptr), _bufferData{nullptr, nullptr},
-      _dataSize(0), _stream(nullptr), _channels{}, _soundHandle{nullptr, nullptr}, _playBuffer(1),
+      _dataSize(0), _channels{}, _soundHandle{nullptr, nullptr}, _playBuffer(1),
       _ended(false), _playing(false), _loop(false), _sampleRate(0), _slotBusy{} {
   _errorText[0] = 0;
   _fileName[0] = 0;
@@ -95,24 +94,21 @@ void KAudio::fillFormatRecord(KAudioFormat &record, int channels, int32_t rate) 
 KAudio::Unloaded KAudio::unload() {
   disposeChannels();
   Unloaded out;
-  out.song = _song;
-  _song = nullptr;
-  // The stream's image goes with its decoder, whatever _kind says by now:
-  // a sample load over a stream frees it rather than keep it for the life
-  // of the sample. (A sample's own image never outlives its load.)
-  if (_stream) {
-    out.stream = _stream;
-    _stream = nullptr;
+  // The music goes with its feed, whatever _kind says by now: a sample
+  // load over a stream frees the stream's image rather than keep it for the
+  // life of the sample. (A sample's own image never outlives its load.)
+  // The feed's thread stops here and never makes another block; the feed
+  // and its music are freed after the lock (BufferFeed.h).
+  if (_feed) {
+    _feed->close();
+    out.feed = std::move(_feed);
     _bufferData[0] = _bufferData[1] = nullptr;
     _dataSize = 0;
   }
   return out;
 }
 
-void KAudio::release(const Unloaded &unloaded) {
-  delete unloaded.song;
-  snd::closeStreamDecoder(unloaded.stream);
-}
+void KAudio::release(Unloaded &unloaded) { unloaded.feed.reset(); }
 
 // ---- channel slots ------------------------------------------------------------
 

@@ -3,19 +3,26 @@
 // buffers of the double buffer cycle (moduleCallBack in KAudio.cpp), or into
 // a raw file.
 //
-// Byte order: the song renders host-order samples and the output's handles
-// carry big-endian ones. renderModuleBuffer turns each refilled buffer
-// big-endian, and nothing else does; renderModuleToFile writes host order.
+// The song renders on its feed's thread, ahead of the cycle (BufferFeed.h):
+// a refill only copies a ready block. A render to a file borrows the song
+// from the feed and renders on the caller's thread; neither holds the
+// output lock while the library works.
 //
-// The loop point: a one-shot render stops there, and renderModuleBlock then
-// calls moduleLoopCallBack, as the old player called it from inside its
-// render: the play ends and the song goes back to its first order.
+// Byte order: the song renders host-order samples and the output's handles
+// carry big-endian ones. The feed's blocks are big-endian (BlockSources.h);
+// renderModuleToFile writes host order.
+//
+// The loop point: a one-shot render stops there, and moduleLoopCallBack
+// runs when the block that reached it is handed over, as the old player
+// called it from inside its render: the play ends and the song goes back
+// to its first order.
 
 #include "KAudio.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "BlockSources.h"
 #include "ModuleSong.h"
 #include "SoundOutput.h"
 
@@ -25,47 +32,48 @@ const int kRate = snd::ModuleSong::rate;
 const int kChannels = snd::ModuleSong::channels;
 const int kBlockFrames = 1024;
 const int kBlockBytes = kBlockFrames * kChannels * 2;
+static_assert(kBlockBytes == (int)snd::kFeedBlockBytes, "a module block is one buffer of the cycle");
 // A file rendered "to the loop point" of a module that never loops (a
 // pattern that jumps to itself) ends after this much music all the same.
 const unsigned long kMaxSongFrames = 30ul * 60ul * kRate;
-
-// The only byte swap of module music: host order to the output's order.
-void toBigEndian16(uint8_t *data, int bytes) {
-  for (int i = 0; i + 1 < bytes; i += 2) {
-    uint16_t v;
-    memcpy(&v, data + i, 2);
-    data[i] = (uint8_t)(v >> 8);
-    data[i + 1] = (uint8_t)(v & 0xFF);
-  }
-}
+// How long playModule gives the song's thread to make the opening buffers
+// before the play starts (silent until they come).
+const int kOpeningWaitMs = 100;
 
 } // namespace
 
 // ---- loading ------------------------------------------------------------------
 
 bool KAudio::loadModule(const char *path) {
-  // Reading and parsing the file and rendering the first two buffers all
-  // happen before the lock, into handles that no channel knows yet: the
-  // output keeps mixing meanwhile. Only the swap below holds the lock.
+  // Reading and parsing the file, rendering the first two buffers and
+  // starting the song's thread all happen before the lock, into handles
+  // that no channel knows yet: the output keeps mixing meanwhile. Only the
+  // swap below holds the lock.
   char error[256] = "";
-  snd::ModuleSong *song = nullptr;
-  if (path)
-    song = snd::ModuleSong::load(path, error, sizeof error);
-  else
+  std::unique_ptr<snd::ModuleBlocks> source;
+  if (path) {
+    snd::ModuleSong *song = snd::ModuleSong::load(path, error, sizeof error);
+    if (song) source.reset(new snd::ModuleBlocks(song));
+  } else {
     snprintf(error, sizeof error, "%s", "no file name ( loadModule ) ");
+  }
   PreparedSound buffers[2];
   uint8_t *data[2] = {nullptr, nullptr};
-  if (song) {
+  if (source) {
     for (int i = 0; i < 2; i++) data[i] = prepareSoundHandle(buffers[i], kChannels, kRate, 16, kBlockBytes);
     // A failure of the second buffer alone does not fail the load.
     if (!data[0]) snprintf(error, sizeof error, "%s", "impossible to create sound buffer ( loadModule ) ");
   }
   bool ok = data[0] != nullptr;
-  for (int i = 0; i < 2 && ok; i++) {
-    if (!data[i]) continue;
-    memset(data[i], 0, kBlockBytes);
-    song->render(reinterpret_cast<int16_t *>(data[i]), kBlockFrames, false);
-    toBigEndian16(data[i], kBlockBytes);
+  for (int i = 0; i < 2 && ok; i++)
+    if (data[i]) source->fill(data[i], true);
+  std::shared_ptr<snd::BufferFeed> feed;
+  if (ok) {
+    feed = snd::BufferFeed::start(std::move(source));
+    if (!feed) {
+      snprintf(error, sizeof error, "%s", "can't start the module's renderer ( loadModule ) ");
+      ok = false;
+    }
   }
 
   snd::SoundHandle *unused[2];
@@ -91,7 +99,7 @@ bool KAudio::loadModule(const char *path) {
       ok = false;
     }
     if (ok) {
-      _song = song;
+      _feed = std::move(feed);
       fillFormatRecord(_formatRecord, kChannels, kRate);
       _format = &_formatRecord;
       for (int i = 0; i < 2; i++) {
@@ -110,31 +118,29 @@ bool KAudio::loadModule(const char *path) {
     snd::disposeHandle(buffers[i].handle);
   }
   release(unloaded);
-  if (!ok) delete song;
   return ok;
 }
 
-// ---- rendering ----------------------------------------------------------------
+// ---- the refill step ------------------------------------------------------------
 
-long KAudio::renderModuleBlock(void *destination, bool stopAtEnd) {
-  if (!_song) return 0;
-  long frames = _song->render(static_cast<int16_t *>(destination), kBlockFrames, stopAtEnd);
-  // The loop point of a one-shot render.
-  if (stopAtEnd && frames < kBlockFrames) moduleLoopCallBack(this);
-  return frames;
-}
-
+// Runs in the output thread (from moduleCallBack) and from playModule, with
+// the output lock held either way: it only copies what the song's thread
+// has made.
 void KAudio::renderModuleBuffer(int index) {
   snd::OutputLock lock;
   if (!_channels[0] || !_bufferData[index]) return;
-  memset(_bufferData[index], 0, kBlockBytes);
-  renderModuleBlock(_bufferData[index], !_moduleLoop);
-  toBigEndian16(_bufferData[index], kBlockBytes);
+  bool end = false;
+  // A late renderer: this buffer is silent, and the music it was to hold
+  // comes with the next one.
+  if (!_feed || !_feed->take(_bufferData[index], &end)) memset(_bufferData[index], 0, kBlockBytes);
+  if (end) moduleLoopCallBack(this);
 }
 
+// The song goes back to the order before its thread (or a render to a
+// file) makes anything more of it.
 void KAudio::restartModule(int order) {
   snd::OutputLock lock;
-  if (_song) _song->restart(order);
+  if (_feed) _feed->rewind(order);
 }
 
 void KAudio::moduleLoopCallBack(KAudio *a) {
@@ -147,14 +153,26 @@ void KAudio::moduleLoopCallBack(KAudio *a) {
 // ---- playing --------------------------------------------------------------------
 
 void KAudio::playModule(bool loop) {
+  std::shared_ptr<snd::BufferFeed> feed;
+  uint64_t ticket;
+  {
+    snd::OutputLock lock;
+    // Another kind's channel would start that kind's sound on the module's
+    // cycle: a module play needs a module.
+    if (!_channels[0] || _kind != kindModule || !_feed) return;
+    stopModule();
+    feed = _feed;
+    // The first two buffers play on through the loop point: the play's own
+    // setting takes over from the first refill.
+    ticket = feed->play(2, loop);
+  }
+  // The song's thread renders the opening while the output mixes on.
+  feed->waitReady(2, kOpeningWaitMs);
+
   snd::OutputLock lock;
-  // Another kind's channel would start that kind's sound on the module's
-  // cycle: a module play needs a module.
-  if (!_channels[0] || _kind != kindModule) return;
-  stopModule();
+  // A stop, another play or a load came in between: theirs is the last word.
+  if (_feed != feed || !feed->current(ticket)) return;
   _playBuffer = 0;
-  // The first two buffers play on through the loop point: the play's own
-  // setting takes over from the first refill.
   _moduleLoop = true;
   renderModuleBuffer(0);
   renderModuleBuffer(1);
@@ -175,17 +193,20 @@ void KAudio::stopModule() {
   _playing = false;
   // No cycle runs any more: a resume must not report one.
   _ended = true;
+  if (_feed) _feed->halt();
   restartModule(0);
 }
 
 // ---- rendering to a file --------------------------------------------------------
 
 bool KAudio::renderModuleToFile(const char *path, unsigned long maxBytes) {
+  std::shared_ptr<snd::BufferFeed> feed;
   {
     // Without a module there is nothing to render: no empty file is made
     // and reported as written.
     snd::OutputLock lock;
-    if (!_channels[0] || _kind != kindModule || !_song) return false;
+    if (!_channels[0] || _kind != kindModule || !_feed) return false;
+    feed = _feed;
   }
   FILE *f = path ? fopen(path, "wb") : nullptr;
   if (!f) return false;
@@ -199,7 +220,7 @@ bool KAudio::renderModuleToFile(const char *path, unsigned long maxBytes) {
     cycleRan = !_ended;
     _ended = false;
     // No limit: the song once through, from its first order.
-    if (limit == 0) restartModule(0);
+    if (limit == 0) feed->rewind(0);
     _moduleLoop = false;
   }
 
@@ -207,14 +228,18 @@ bool KAudio::renderModuleToFile(const char *path, unsigned long maxBytes) {
   unsigned long total = 0;
   int16_t block[kBlockFrames * kChannels];
   for (;;) {
-    long frames;
+    // One block at a time, borrowed from the song's thread: a play goes on
+    // between blocks, from wherever this render leaves the song.
+    memset(block, 0, sizeof block);
+    snd::ModuleSong &song = static_cast<snd::ModuleBlocks &>(feed->lend()).song();
+    long frames = song.render(block, kBlockFrames, true);
+    feed->giveBack();
     bool ended;
     {
-      // One block at a time: the output mixes between blocks.
       snd::OutputLock lock;
-      memset(block, 0, sizeof block);
-      frames = renderModuleBlock(block, true);
-      ended = _ended;
+      // The loop point of a one-shot render, unless the module is gone.
+      if (frames < kBlockFrames && _feed == feed) moduleLoopCallBack(this);
+      ended = _ended || _feed != feed;
     }
     if (frames > 0) total += (unsigned long)frames;
     if (limit != 0 && total > limit) break;

@@ -2,14 +2,17 @@
 // 4096 bytes of PCM at a time, into the two buffers of the double buffer
 // cycle (KAudio.cpp) while they play in turn.
 //
-// Locking. The output thread may be refilling the object's current stream
-// at any moment, under the output lock. So a load does all of its work
-// before it takes the lock: reading or copying the file into an image of
-// its checked pages (OggImage.h), opening a decoder on that image (a
-// StreamDecoder of its own, not yet the object's) and making and filling
-// the two buffers. Under the lock the old sound is unloaded and the new
-// decoder and buffers are put in by their addresses; the old decoder and
-// buffers are released after the lock is let go.
+// Decoding. The stream's own thread decodes ahead of the cycle (its feed,
+// BufferFeed.h): every decode, section change and seek, the rewind of a
+// play and of a loop included, happens there, and a refill only copies a
+// ready block. So the output never waits for vorbisfile.
+//
+// Loading. A load does all of its work before it takes the lock: reading
+// or copying the file into an image of its checked pages (OggImage.h),
+// opening a decoder on that image, making and filling the two buffers and
+// starting the feed. Under the lock the old sound is unloaded and the new
+// feed and buffers are put in by their addresses; the old ones are
+// released after the lock is let go.
 
 #include "KAudio.h"
 
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BlockSources.h"
 #include "OggImage.h"
 #include "SoundOutput.h"
 #include "StreamDecoder.h"
@@ -25,28 +29,9 @@
 namespace {
 
 // PCM bytes per buffer of the cycle.
-const uint32_t kStreamBufferBytes = 4096;
+const uint32_t kStreamBufferBytes = snd::kFeedBlockBytes;
 
 snd::Command command(uint16_t code, intptr_t param2 = 0) { return snd::Command{code, 0, param2}; }
-
-// Decodes into one buffer from where the decoder stands, 16-bit signed
-// big-endian. Gives the last ov_read result: 0 at the end of the stream,
-// negative after a decoding error (the buffer is then silent).
-long decodeBuffer(OggVorbis_File *vf, uint8_t *buffer) {
-  memset(buffer, 0, kStreamBufferBytes);
-  uint32_t offset = 0;
-  long got = 0;
-  int section = 0;
-  while (offset < kStreamBufferBytes) {
-    got = ov_read(vf, (char *)buffer + offset, (int)(kStreamBufferBytes - offset), 1, 2, 1, &section);
-    if (got <= 0) break;
-    offset += (uint32_t)got;
-  }
-  // A decoding error: this buffer is silent, the next one goes on after
-  // the fault.
-  if (got < 0) memset(buffer, 0, kStreamBufferBytes);
-  return got;
-}
 
 } // namespace
 
@@ -80,23 +65,30 @@ bool KAudio::loadStreamFromMemory(const void *data, long size) {
 // decoder, no channel), so that it ignores plays.
 bool KAudio::installStream(const char *fileName, uint8_t *image, uint32_t size, char *error) {
   snd::StreamDecoder *d = image ? snd::openStreamDecoder(image, size, true, error, 256) : nullptr;
+  std::unique_ptr<snd::StreamBlocks> source(d ? new snd::StreamBlocks(d) : nullptr);
+  int channels = d ? d->channels : 0;
+  long rate = d ? d->rate : 0;
   PreparedSound buffers[2];
   uint8_t *data[2] = {nullptr, nullptr};
   bool ok = d != nullptr;
   // Both buffers: the cycle writes into each of them.
   for (int i = 0; i < 2 && ok; i++) {
-    data[i] = prepareSoundHandle(buffers[i], d->channels, (uint32_t)d->rate, 16, kStreamBufferBytes);
+    data[i] = prepareSoundHandle(buffers[i], channels, (uint32_t)rate, 16, kStreamBufferBytes);
     if (!data[i]) {
       snprintf(error, 256, "%s", buffers[i].errorText);
       ok = false;
     }
   }
+  std::shared_ptr<snd::BufferFeed> feed;
   if (ok) {
-    // The decoder's read position stays where the open left it: vorbisfile
-    // keeps its own copy of it and skips seeks to where it thinks it is.
-    ov_time_seek(&d->vf, 0.0);
-    decodeBuffer(&d->vf, data[0]);
-    decodeBuffer(&d->vf, data[1]);
+    source->rewind(0);
+    source->fill(data[0], false);
+    source->fill(data[1], false);
+    feed = snd::BufferFeed::start(std::move(source));
+    if (!feed) {
+      snprintf(error, 256, "%s", "can't start the stream's decoder ( loadStream ) ");
+      ok = false;
+    }
   }
 
   Unloaded unloaded;
@@ -118,16 +110,15 @@ bool KAudio::installStream(const char *fileName, uint8_t *image, uint32_t size, 
       ok = false;
     }
     if (ok) {
-      _stream = d;
-      d = nullptr;
-      fillFormatRecord(_formatRecord, _stream->channels, (int32_t)_stream->rate);
+      _feed = std::move(feed);
+      fillFormatRecord(_formatRecord, channels, (int32_t)rate);
       _format = &_formatRecord;
       for (int i = 0; i < 2; i++) {
         _soundHandle[i] = buffers[i].handle;
         _bufferData[i] = data[i];
         buffers[i].handle = nullptr;
       }
-      _sampleRate = (int32_t)_stream->rate;
+      _sampleRate = (int32_t)rate;
       _dataSize = kStreamBufferBytes;
     }
     _playBuffer = 0;
@@ -137,7 +128,6 @@ bool KAudio::installStream(const char *fileName, uint8_t *image, uint32_t size, 
     snprintf(_errorText, 256, "%s", ok ? "" : error);
   }
   release(unloaded);
-  snd::closeStreamDecoder(d);
   for (int i = 0; i < 2; i++) {
     snd::disposeHandle(unused[i]);
     snd::disposeHandle(buffers[i].handle);
@@ -149,8 +139,9 @@ bool KAudio::installStream(const char *fileName, uint8_t *image, uint32_t size, 
 
 // Runs in the output thread (from streamCallBack) and from playStream, with
 // the output lock held either way. Each call stands for one buffer of play
-// time, whatever the decoder does, so a stream that fails on every refill
-// stays silent in real time and never holds the output thread.
+// time, whatever the decoder does: it only copies a block the stream's
+// thread has decoded, or leaves the buffer silent when none is ready yet
+// (the music then comes with the next one).
 void KAudio::fillStreamBuffer(int index) {
   if (!_channels[0]) return;
   if (_ended) {
@@ -170,17 +161,10 @@ void KAudio::fillStreamBuffer(int index) {
     memset(buffer, 0, kStreamBufferBytes);
     return;
   }
-  if (!_stream) {
-    memset(buffer, 0, kStreamBufferBytes);
-    return;
-  }
-  if (decodeBuffer(&_stream->vf, buffer) == 0) {
-    // The end: the rest of this buffer stays silent.
-    if (_loop)
-      ov_time_seek(&_stream->vf, 0.0);
-    else
-      _lastStreamBuffer = index;
-  }
+  bool end = false;
+  if (!_feed || !_feed->take(buffer, &end)) memset(buffer, 0, kStreamBufferBytes);
+  // The end of a one-shot stream; a looped one starts again on its own.
+  if (end) _lastStreamBuffer = index;
 }
 
 void KAudio::clearStreamBuffer(int index) {
@@ -192,9 +176,8 @@ void KAudio::clearStreamBuffer(int index) {
 void KAudio::playStream(bool loop) {
   snd::OutputLock lock;
   // Only a stream: a sample's channel has the sample's routine.
-  if (!_channels[0] || _kind != kindStream || !_stream) return;
+  if (!_channels[0] || _kind != kindStream || !_feed) return;
   stopStream();
-  ov_time_seek(&_stream->vf, 0.0);
   _playBuffer = 0;
   _lastStreamBuffer = -1;
   // Both find _ended set by the stop, so both buffers start silent.
@@ -202,6 +185,9 @@ void KAudio::playStream(bool loop) {
   fillStreamBuffer(1);
   _ended = false;
   _loop = loop;
+  // The stream's thread seeks to the start and decodes ahead from there,
+  // while the two silent buffers play.
+  _feed->play(0, loop);
   snd::play(_channels[0], _soundHandle[0]);
   _channelIndex = 0;
   snd::doCommand(_channels[0], command(snd::cmdCallBack, reinterpret_cast<intptr_t>(this)));
@@ -217,6 +203,7 @@ void KAudio::stopStream() {
   snd::OutputLock lock;
   if (!_channels[0] || _kind != kindStream) return;
   stopSequence(_channels[0], false);
+  if (_feed) _feed->halt();
   clearStreamBuffer(0);
   clearStreamBuffer(1);
   _playing = false;

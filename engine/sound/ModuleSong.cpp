@@ -45,6 +45,16 @@ ModuleSong *ModuleSong::load(const char *path, char *error, size_t errorSize) {
     snprintf(error, errorSize, "%s", "module headers out of range ( loadModule ) ");
     return nullptr;
   }
+  openmpt_module *module = open(bytes, size);
+  if (!module) {
+    free(bytes);
+    snprintf(error, errorSize, "%s", "not a module the player reads ( loadModule ) ");
+    return nullptr;
+  }
+  return new ModuleSong(module, bytes, size);
+}
+
+openmpt_module *ModuleSong::open(const uint8_t *bytes, uint32_t size) {
   static const openmpt_module_initial_ctl kSettings[] = {
       {"load.skip_subsongs_init", "1"},
       {"load.skip_plugins", "1"},
@@ -52,24 +62,30 @@ ModuleSong *ModuleSong::load(const char *path, char *error, size_t errorSize) {
       {"dither", "0"},
       {nullptr, nullptr},
   };
-  openmpt_module *module =
-      openmpt_module_create_from_memory2(bytes, size, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
-                                         nullptr, nullptr, nullptr, kSettings);
-  free(bytes);
-  if (!module) {
-    snprintf(error, errorSize, "%s", "not a module the player reads ( loadModule ) ");
-    return nullptr;
-  }
-  return new ModuleSong(module);
+  return openmpt_module_create_from_memory2(bytes, size, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+                                            nullptr, nullptr, nullptr, kSettings);
 }
 
-ModuleSong::~ModuleSong() { openmpt_module_destroy(_module); }
+ModuleSong::~ModuleSong() {
+  openmpt_module_destroy(_module);
+  free(_bytes);
+}
 
 long ModuleSong::render(int16_t *out, int frames, bool stopAtEnd) {
   openmpt_module_set_repeat_count(_module, stopAtEnd ? 0 : -1);
   return (long)openmpt_module_read_interleaved_stereo(_module, rate, (size_t)frames, out);
 }
 
-void ModuleSong::restart(int order) { openmpt_module_set_position_order_row(_module, order, 0); }
+// A fresh player, as the old player started a fresh renderer: a position
+// set on the playing one keeps its mixer's state (ramps, filters), so the
+// start would sound a little different after each play.
+void ModuleSong::restart(int order) {
+  openmpt_module *fresh = open(_bytes, _size);
+  if (fresh) {
+    openmpt_module_destroy(_module);
+    _module = fresh;
+  }
+  if (order != 0 || !fresh) openmpt_module_set_position_order_row(_module, order, 0);
+}
 
 } // namespace snd

@@ -32,15 +32,20 @@ public:
   // than asked, 0 when it stood there already); without, the music plays
   // on through it from where the song loops.
   long render(int16_t *out, int frames, bool stopAtEnd);
-  // Puts the music back at the start of the given order.
+  // Puts the music back at the start of the given order, as a fresh
+  // player would play it (a load's worth of work).
   void restart(int order);
 
   ModuleSong(const ModuleSong &) = delete;
   ModuleSong &operator=(const ModuleSong &) = delete;
 
 private:
-  explicit ModuleSong(openmpt_module *module) : _module(module) {}
+  ModuleSong(openmpt_module *module, uint8_t *bytes, uint32_t size) : _module(module), _bytes(bytes), _size(size) {}
+  static openmpt_module *open(const uint8_t *bytes, uint32_t size);
   openmpt_module *_module;
+  // The file, kept for the fresh player of every restart.
+  uint8_t *_bytes;
+  uint32_t _size;
 };
 
 } // namespace snd

@@ -21,13 +21,14 @@ class KAudioModuleThreads : public PullMode {};
 TEST_F(KAudioModuleThreads, OperationsRacingTheRefillsStaySafe) {
   const std::string files[] = {modulePath("jingle.it"), modulePath("jingle.xm"), modulePath("jingle.s3m"),
                                modulePath("jingle.mod")};
+  const std::string raw = tempPath("race.raw");
   RenderingThread output;
 
   std::mt19937 gen(5);
   std::unique_ptr<KAudio> music[3];
   for (int i = 0; i < 1500; i++) {
     std::unique_ptr<KAudio> &a = music[gen() % 3];
-    switch (gen() % 8) {
+    switch (gen() % 9) {
     case 0:
       a.reset();
       break;
@@ -43,6 +44,10 @@ TEST_F(KAudioModuleThreads, OperationsRacingTheRefillsStaySafe) {
       break;
     case 4:
       if (a) a->resume();
+      break;
+    case 5:
+      // Borrows the song from its thread, which may be rendering ahead.
+      if (a) a->renderModuleToFile(raw.c_str(), 8192);
       break;
     default:
       if (a) a->playModule(gen() % 2);
@@ -64,6 +69,7 @@ TEST_F(KAudioModuleThreads, OperationsRacingTheRefillsStaySafe) {
   for (auto &a : music) a.reset();
   EXPECT_GT(output.stop(), 0);
   EXPECT_EQ(0, render(2048).soundingFrames()) << "every object is gone, so is its music";
+  remove(raw.c_str());
 }
 
 // The module library documents that different modules may be used on

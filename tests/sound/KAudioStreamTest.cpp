@@ -316,6 +316,13 @@ TEST_F(KAudioStream, HostileOggFilesAreRefusedOrPlayTheirPages) {
       {"a residue of 4096 partitions a block", shaped({1, 13, 0, 4096, 1, 1}), false, false, "more partitions"},
       {"a residue of 64 classifications", shaped({1, 11, 0, 1024, 16, 64}), false, false, "more classifications"},
       {"every block's cost at the limits", shaped({1, 13, 64, 4096, 4, 16}), true, false},
+      // Found by fuzzing: a setup packet that ends inside a residue's
+      // cascade, after the flag that says more bits follow. The check
+      // shifted the failed read's -1 (undefined behaviour).
+      {"a setup cut short after a cascade's flag", shaped({1, 11, 0, 64, 16, 8, 0}), false, false,
+       "not an Ogg Vorbis file"},
+      {"a setup cut short 3 bits after a cascade's flag", shaped({1, 11, 0, 64, 16, 8, 3}), false, false,
+       "not an Ogg Vorbis file"},
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);

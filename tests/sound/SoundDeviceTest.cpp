@@ -5,6 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include <atomic>
+
+#include "ModGen.h"
 #include "SoundFixtures.h"
 #include "sound/SoundOutputTesting.h"
 
@@ -50,6 +53,39 @@ TEST_F(SoundDevice, ALoopedSampleStopsOnTheDevicePathAndDestroyingItWhilePlaying
     }
   }
   remove(path.c_str());
+}
+
+// Music on the device path: its own thread decodes ahead, and the
+// device's callback, which never waits for it, hands over what is ready.
+// What the device mixed holds the music, and a one-shot play still ends in
+// real time, on its own.
+TEST_F(SoundDevice, MusicDecodedAheadReachesTheDeviceAndEndsOnItsOwn) {
+  static std::atomic<long> sounding;
+  snd::setOutputObserver(
+      [](const int16_t *frames, int count, void *) {
+        for (int i = 0; i < count; i++) sounding += frames[2 * i] != 0 || frames[2 * i + 1] != 0;
+      },
+      nullptr);
+  std::string jingle = writeFile("jingle.it", modgen::write(modgen::jingle(), modgen::Format::it));
+  struct Case {
+    const char *name;
+    bool module;
+    std::string path;
+  } cases[] = {{"module", true, jingle}, {"stream", false, dataFile("gameover.ogg")}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    KAudio a;
+    ASSERT_TRUE(c.module ? a.loadModule(c.path.c_str()) : a.loadStream(c.path.c_str())) << a.errorText();
+    a.setVolume(100);
+    sounding = 0;
+    Clock::time_point start = Clock::now();
+    c.module ? a.playModule(false) : a.playStream(false);
+    while (a.isPlaying() && secondsSince(start) < 10.0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(a.isPlaying()) << "ended on its own";
+    EXPECT_GT(sounding.load(), 10000) << "frames of music the device mixed";
+  }
+  snd::setOutputObserver(nullptr, nullptr);
+  remove(jingle.c_str());
 }
 
 // The fallbacks this machine hides: SDL_AUDIODRIVER names a driver that

@@ -19,6 +19,7 @@
 
 #include "KAudio.h"
 #include "sound/SoundOutput.h"
+#include "sound/SoundOutputTesting.h"
 #include "support/Files.h"
 #include "support/OggPages.h"
 
@@ -129,6 +130,7 @@ class PullMode : public testing::Test {
 protected:
   void SetUp() override {
     snd::setPullMode(true);
+    snd::testing::waitForDecoders(true);
     KAudio::setGlobalVolume(100, 100);
   }
   void TearDown() override { KAudio::setGlobalVolume(100, 100); }

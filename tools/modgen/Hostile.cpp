@@ -129,6 +129,24 @@ std::vector<HostileModule> hostileModules() {
     out.push_back({"rate" + r + ".s3m", s3m, HostileModule::plays});
   }
 
+  // The highest rate, the highest note and the largest portamento up on
+  // every row: the old player's resampler step overflowed, and one XM load
+  // never returned while two IT files held the output lock for ever once
+  // they played. IT: the lead's rate of middle C at the most a file may
+  // declare; XM: its relative note and finetune at their highest, which
+  // the library plays as silence (the pitch is past what it plays).
+  it = write(portamentoClimb(119 - 60), Format::it);
+  putLe32(it, tag(it, "IMPS", 0) + 0x3C, 9999999);
+  out.push_back({"climb.it", it, HostileModule::plays});
+  xm = write(portamentoClimb(96 - 49), Format::xm);
+  size_t leadSample = tag(xm, "puls", 1);  // its sample name: the header ends 18 bytes before
+  xm.at(leadSample - 5) = 0x7F;  // finetune
+  xm.at(leadSample - 2) = 0x7F;  // relative note
+  out.push_back({"climb.xm", xm, HostileModule::silent});
+  // 64 voices, each on a loop one sample long: every pull of the old
+  // player's mix took 1.2 to 4 s.
+  out.push_back({"voices64.it", write(oneSampleLoops(64), Format::it), HostileModule::plays});
+
   // Impulse Tracker samples both packed and stereo made the library end
   // the program (exit status 37; found by fuzzing).
   it = write(jingle(), Format::it);

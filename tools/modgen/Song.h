@@ -30,13 +30,15 @@ struct Sample {
 };
 
 // fxLoop: a pattern loop on the cell's channel; param 0 marks where it
-// starts, 1..15 plays back to there that many times.
-enum Effect : uint8_t { fxNone = 0, fxSpeed, fxBreak, fxLoop };
+// starts, 1..15 plays back to there that many times. fxPortaUp: the pitch
+// slides up by param every tick but the first.
+enum Effect : uint8_t { fxNone = 0, fxSpeed, fxBreak, fxLoop, fxPortaUp };
 
 struct Cell {
   enum : uint8_t { none = 0, play = 1, off = 2 };
   uint8_t noteKind = none;
-  int8_t note = 0;        // semitones from the base note, -12..23
+  int8_t note = 0;        // semitones from the base note, -12..23 (more in
+                          // hostile songs, for the formats that reach it)
   uint8_t sample = 0;     // 1-based, 0: none
   int8_t volume = -1;     // 0..64, -1: none
   Effect effect = fxNone;
@@ -71,7 +73,12 @@ Song tune();
 // channel before, at the slowest speed, so that a run-through from start
 // to end would last for years. It sounds from its first row.
 Song loopMaze(bool slowestSpeedIs31);
-
+// The pitch driven as high as it goes: `note` semitones above the base
+// note on every channel, sliding up by the largest step on every row.
+Song portamentoClimb(int note);
+// Every one of `channels` channels plays the same sample whose loop is a
+// single sample long, held for the whole song.
+Song oneSampleLoops(int channels);
 } // namespace modgen
 
 #endif

@@ -43,44 +43,70 @@ void drums(Pattern &p, int channels) {
   }
 }
 
-} // namespace
-
-Song loopMaze(bool slowestSpeedIs31) {
+// A song of one pattern played once through.
+Song onePattern(const char *name, std::vector<Sample> samples, const Pattern &p, int channels) {
   Song s;
-  s.name = "loop maze";
-  s.channels = 4;
-  s.samples = instruments();
-  // 64 rows: no pattern break is added for the formats of fixed length.
-  Pattern p = emptyPattern(kMaxRows, s.channels);
-  for (int ch = 0; ch < s.channels; ch++) {
-    p.at(0, ch, s.channels).effect = fxLoop;
-    Cell &end = p.at(kMaxRows - 1 - ch, ch, s.channels);
-    end.effect = fxLoop;
-    end.param = 15;
-  }
-  put(p, s.channels, 0, chLead, 0, kLead, 64);
-  put(p, s.channels, 1, chBass, -12, kBass, 64);
-  Cell &speed = p.at(2, chLead, s.channels);
-  speed.effect = fxSpeed;
-  speed.param = slowestSpeedIs31 ? 31 : 255;
+  s.name = name;
+  s.channels = channels;
+  s.samples = std::move(samples);
   s.patterns.push_back(p);
   s.orders = {0};
   return s;
 }
 
+} // namespace
+
+Song loopMaze(bool slowestSpeedIs31) {
+  const int channels = 4;
+  // 64 rows: no pattern break is added for the formats of fixed length.
+  Pattern p = emptyPattern(kMaxRows, channels);
+  for (int ch = 0; ch < channels; ch++) {
+    p.at(0, ch, channels).effect = fxLoop;
+    Cell &end = p.at(kMaxRows - 1 - ch, ch, channels);
+    end.effect = fxLoop;
+    end.param = 15;
+  }
+  put(p, channels, 0, chLead, 0, kLead, 64);
+  put(p, channels, 1, chBass, -12, kBass, 64);
+  Cell &speed = p.at(2, chLead, channels);
+  speed.effect = fxSpeed;
+  speed.param = slowestSpeedIs31 ? 31 : 255;
+  return onePattern("loop maze", instruments(), p, channels);
+}
+
+Song portamentoClimb(int note) {
+  const int channels = 4;
+  Pattern p = emptyPattern(kMaxRows, channels);
+  for (int row = 0; row < kMaxRows; row++)
+    for (int ch = 0; ch < channels; ch++) {
+      if (row % 16 == 0) put(p, channels, row, ch, note, kLead, 64);
+      Cell &c = p.at(row, ch, channels);
+      c.effect = fxPortaUp;
+      c.param = 0xFF;
+    }
+  return onePattern("portamento climb", instruments(), p, channels);
+}
+
+Song oneSampleLoops(int channels) {
+  Sample one;
+  one.name = "one";
+  one.data = {100, -100};
+  one.loopStart = 0;
+  one.loopLength = 1;
+  // Eight rows, so that the file stays small.
+  Pattern p = emptyPattern(8, channels);
+  for (int ch = 0; ch < channels; ch++) put(p, channels, 0, ch, 0, 1, 64);
+  return onePattern("one-sample loops", {one}, p, channels);
+}
+
 Song jingle() {
-  Song s;
-  s.name = "quarvel jingle";
-  s.channels = 4;
-  s.samples = instruments();
-  Pattern p = emptyPattern(8, s.channels);
-  line(p, s.channels, chLead, kLead, 1, {0, 4, 7, 12, kRest, 7, 12, kOff});
-  line(p, s.channels, chBass, kBass, 4, {-12, -5});
-  drums(p, s.channels);
-  put(p, s.channels, 4, chBell, 12, kBell);
-  s.patterns.push_back(p);
-  s.orders = {0};
-  return s;
+  const int channels = 4;
+  Pattern p = emptyPattern(8, channels);
+  line(p, channels, chLead, kLead, 1, {0, 4, 7, 12, kRest, 7, 12, kOff});
+  line(p, channels, chBass, kBass, 4, {-12, -5});
+  drums(p, channels);
+  put(p, channels, 4, chBell, 12, kBell);
+  return onePattern("quarvel jingle", instruments(), p, channels);
 }
 
 Song tune() {

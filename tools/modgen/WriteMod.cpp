@@ -25,6 +25,7 @@ void writeCell(Bytes &out, const Cell &c) {
   if (c.effect == fxSpeed) effect = 0x0F, param = c.param;
   else if (c.effect == fxBreak) effect = 0x0D, param = c.param;
   else if (c.effect == fxLoop) effect = 0x0E, param = 0x60 | (c.param & 15);
+  else if (c.effect == fxPortaUp) effect = 0x01, param = c.param;
   else if (c.noteKind == Cell::off) effect = 0x0C, param = 0;  // no note-off: silence it
   else if (c.volume >= 0) effect = 0x0C, param = (uint32_t)c.volume;
   out.u8((c.sample & 0xF0) | (period >> 8));

@@ -11,7 +11,9 @@ namespace {
 // The note at which a sample plays at its own rate: C-4, counted from C-0.
 const int kBaseNote = 48;
 
-uint8_t command(Effect e) { return e == fxSpeed ? 1 : e == fxBreak ? 3 : e == fxLoop ? 19 : 0; } // A, C, S
+uint8_t command(Effect e) {
+  return e == fxSpeed ? 1 : e == fxBreak ? 3 : e == fxLoop ? 19 : e == fxPortaUp ? 6 : 0;  // A, C, S, F
+}
 uint8_t param(const Cell &c) { return c.effect == fxLoop ? (uint8_t)(0xB0 | (c.param & 15)) : c.param; }
 
 void packPattern(Bytes &out, const Pattern &p, int channels) {

@@ -11,7 +11,9 @@ namespace {
 const int kBaseNote = 49;
 const int kNoteOff = 97;
 
-uint8_t effectCode(Effect e) { return e == fxSpeed ? 0x0F : e == fxBreak ? 0x0D : e == fxLoop ? 0x0E : 0; }
+uint8_t effectCode(Effect e) {
+  return e == fxSpeed ? 0x0F : e == fxBreak ? 0x0D : e == fxLoop ? 0x0E : e == fxPortaUp ? 0x01 : 0;
+}
 uint8_t param(const Cell &c) { return c.effect == fxLoop ? (uint8_t)(0x60 | (c.param & 15)) : c.param; }
 
 void packPattern(Bytes &out, const Pattern &p, int channels) {

@@ -115,9 +115,23 @@ Bytes setup(const std::vector<long> &books, const VorbisShape &shape) {
   oggpack_write(&b, (unsigned long)(shape.partitionSize - 1), 24);
   oggpack_write(&b, (unsigned long)(shape.classifications - 1), 6);
   oggpack_write(&b, 0, 8);   // its class book: book 0
+  long cutBytes = -1;
   for (int c = 0; c < shape.classifications; c++) {
-    oggpack_write(&b, 0, 3);   // no cascade
-    oggpack_write(&b, 0, 1);
+    if (shape.cascadeCut < 0) {
+      oggpack_write(&b, 0, 3);   // no cascade
+      oggpack_write(&b, 0, 1);
+      continue;
+    }
+    oggpack_write(&b, 1, 3);   // a cascade whose high bits follow
+    oggpack_write(&b, 1, 1);
+    long flagEnd = oggpack_bits(&b);
+    if (cutBytes < 0 && (8 - flagEnd % 8) % 8 == shape.cascadeCut) cutBytes = (flagEnd + 7) / 8;
+    oggpack_write(&b, 0, 5);
+  }
+  if (cutBytes >= 0) {
+    Bytes cut = bytesOf(b);
+    cut.resize((size_t)cutBytes);
+    return cut;
   }
   oggpack_write(&b, 0, 6);   // one mapping, of type 0: one submap, no coupling
   oggpack_write(&b, 0, 16);

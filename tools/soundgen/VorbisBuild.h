@@ -38,6 +38,11 @@ struct VorbisShape {
   long residueEnd = 0;     // the residue's reach, and its partitions' size
   long partitionSize = 1;
   int classifications = 1;
+  // -1: the setup header is whole. 0 to 7: every classification's cascade
+  // says that more bits follow, and the setup packet ends inside the
+  // first cascade whose flag leaves that many bits of its byte, before
+  // its high bits (8 or more classifications).
+  int cascadeCut = -1;
 };
 
 // A stream of that shape with two small codebooks, `packets` audio packets
