@@ -1,8 +1,7 @@
 // Frame pacing as the game runs it: 600 flips of a real window at
-// setMaxFrameRate(75), the old spinning wait beside the sleeping one (and
-// the sleeping one without its short turns) in the same run, taking turns,
-// for an empty frame and the game's busiest, first on a machine left alone
-// and then with two busy processes beside it. Prints the frame period's
+// setMaxFrameRate(75), the old spinning wait beside the sleeping one in
+// the same run, taking turns, for an empty frame and the game's busiest,
+// first on a machine left alone and then with two busy processes beside it. Prints the frame period's
 // mean, median, 99th percentile and maximum in milliseconds, timed from the
 // outside with a steady clock, and the process's CPU time per frame (every
 // thread, the driver's included), with what it costs beyond the scene's own
@@ -48,13 +47,13 @@ void frame(KWindow *window, const std::function<void()> &draw) {
   window->flipBackBuffer(false, true);
 }
 
-// The waits measured side by side: the old loop's spin, the sleeping wait,
-// and the sleeping wait without its short turns on the processor.
+// The waits measured side by side: the old loop's spin and the sleeping
+// wait.
 struct Wait {
   const char *name;
-  bool spinning, shortTurns;
+  bool spinning;
 };
-const Wait kWaits[] = {{"spin", true, true}, {"sleep", false, true}, {"sleep, usual turns", false, false}};
+const Wait kWaits[] = {{"spin", true}, {"sleep", false}};
 const int kWaitCount = sizeof kWaits / sizeof kWaits[0];
 
 // Frame periods and CPU time of one wait, gathered over several blocks.
@@ -67,7 +66,6 @@ struct Figures {
 // timing, so every period measured is one the wait paced.
 void block(KWindow *window, const Wait &wait, int frames, const std::function<void()> &draw, Figures *out) {
   pacing::setSpinningWait(wait.spinning);
-  pacing::setShortTurns(wait.shortTurns);
   frame(window, draw);
   double cpuBefore = cpuMs();
   auto last = std::chrono::steady_clock::now();

@@ -2,14 +2,12 @@
 #include "FrameWait.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "AppServices.h"
 #include "FrameSleep.h"
 #include "FrameWaitTesting.h"
 #include "KMiscTools.h"
 #include "KWindowGL.h"
-#include "ShortTurns.h"
 #include "WaitChoice.h"
 #include "WindowSystem.h"
 
@@ -22,7 +20,6 @@ namespace {
 const int kEventsPerFrame = 256;
 
 bool gSpinning = false;
-bool gShortTurns = true;
 
 // The flips' own: what they learn holds for the whole program.
 FrameSleep &flipSleep() {
@@ -58,7 +55,6 @@ void pumpThenSpin(KWindowGL *window, uint32_t lastFlip, uint32_t delay, FrameSle
 }  // namespace
 
 void setSpinningWait(bool spinning) { gSpinning = spinning; }
-void setShortTurns(bool shortTurns) { gShortTurns = shortTurns; }
 
 uint32_t learnedMarginMicros() { return flipSleep().marginMicros(); }
 uint64_t framesSpunByChoice() { return flipChoice().framesSpun(); }
@@ -78,18 +74,10 @@ void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
   WaitChoice &choice = flipChoice();
   const bool sleeps = choice.sleeps();
   uint64_t end = frameEndMicros(appsvc::microseconds(), lastFlip, delay);
-  {
-    // Short turns from the sleep to the frame's end, so that the wake takes
-    // the processor from a busy neighbour at once.
-    std::optional<ShortTurns> turns;
-    if (sleeps) {
-      if (gShortTurns) turns.emplace();
-      flipSleep().sleepBefore(lastFlip, delay);
-    }
-    pumpThenSpin(window, lastFlip, delay, &flipSleep());
-    uint64_t ended = appsvc::microseconds();
-    choice.frameEnded((uint32_t)std::min<uint64_t>(ended > end ? ended - end : 0, UINT32_MAX));
-  }
+  if (sleeps) flipSleep().sleepBefore(lastFlip, delay);
+  pumpThenSpin(window, lastFlip, delay, &flipSleep());
+  uint64_t ended = appsvc::microseconds();
+  choice.frameEnded((uint32_t)std::min<uint64_t>(ended > end ? ended - end : 0, UINT32_MAX));
   // The pass that reaches the end still handles one event, as the old
   // loop's did.
   window->processEvents();

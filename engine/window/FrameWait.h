@@ -16,9 +16,11 @@
 // aim the wait was awake and done with its events: a high percentile of the
 // recent ones plus an allowance), so on a quiet machine only a sliver of the
 // frame is spun and on a noisy one the margin grows, up to the whole frame.
-// Where sleeping still makes frames later than spinning would, measured in
-// the same run (WaitChoice), the wait spins on the clock through the whole
-// frame, as the old loop did, until sleeping measures no worse again.
+// Where sleeping frames come late far more often than the margin allows
+// for (the machine's processors busy with other programs), sleeping would
+// make the period's 99th percentile worse than the spin's: the wait then
+// spins through the whole frame, as the old loop did, and tries sleeping
+// again now and then (WaitChoice).
 #include <cstdint>
 
 class KWindowGL;

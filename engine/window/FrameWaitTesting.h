@@ -11,8 +11,6 @@ namespace pacing {
 // pumping an event on every pass, so the two waits can be measured side by
 // side in one run.
 void setSpinningWait(bool spinning);
-// False: the sleeping wait does not ask for short turns on the processor.
-void setShortTurns(bool shortTurns);
 // The margin the flips' sleeping wait has learnt so far, in microseconds.
 uint32_t learnedMarginMicros();
 // Frames the flips' wait chose to spin, having measured its sleeps late.

@@ -1,7 +1,6 @@
 // Choosing between the sleeping wait and the spin, fed with the lateness of
-// simulated frames: a quiet machine keeps sleeping, a busy one spins while
-// spinning measures better, and sleeping comes back when the spin stops
-// paying off.
+// simulated frames: a quiet machine keeps sleeping, a busy one spins, and
+// sleeping comes back when the machine is quiet again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,59 +26,59 @@ int run(WaitChoice &choice, int frames, const Lateness &late) {
   return spun;
 }
 
-// Late by `micros` in one frame out of `every`, at random.
-std::function<uint32_t()> lateNowAndThen(std::mt19937 &random, int every, uint32_t micros) {
-  return [&random, every, micros] { return random() % every == 0 ? micros : 0u; };
-}
-
-TEST(WaitChoiceTest, KeepsTheWaitThatEndsFramesLessLate) {
+TEST(WaitChoiceTest, SpinsOnlyWhereSleepingFramesComeLateOftenAndLateFramesStayUnderAHundredth) {
   std::mt19937 random(27);
   const struct {
     const char *what;
-    int sleepEvery, spinEvery;  // one frame in this many is late...
-    uint32_t sleepLate, spinLate;  // ...by this much
+    int sleepEvery;  // one sleeping frame in this many ends late
     double spunAtLeast, spunAtMost;  // share of frames spun
   } cases[] = {
-      // A margin that misses one wake in 250 never moves the 99th
-      // percentile, and never starts a trial.
-      {"quiet machine", 250, 1000, 1500, 500, 0.0, 0.0},
-      {"sleeps late, the spin keeps time", 4, 1000, 2000, 500, 0.9, 1.0},
-      // Both late, the spin more often and further: sleeping holds, and a
-      // trial of the spin now and then costs little.
-      {"both late, the spin more", 8, 3, 2000, 3000, 0.0, 0.05},
-      {"both late alike", 5, 5, 2000, 2000, 0.0, 0.05},
+      // Now and then a run of late wakes on a quiet machine costs a pause
+      // of spinning, but only now and then.
+      {"quiet machine: the margin misses one wake in 500", 500, 0.0, 0.02},
+      {"noisy machine: one in 150", 150, 0.0, 0.25},
+      {"busy machine: one in 10", 10, 0.95, 1.0},
+      {"very busy machine: one in 2", 2, 0.95, 1.0},
   };
   for (auto &c : cases) {
     WaitChoice choice;
-    auto sleepLate = lateNowAndThen(random, c.sleepEvery, c.sleepLate);
-    auto spinLate = lateNowAndThen(random, c.spinEvery, c.spinLate);
-    const int frames = 20000;
-    const int spun = run(choice, frames, [&](bool sleeps) { return sleeps ? sleepLate() : spinLate(); });
+    const int frames = 100000;
+    int late = 0;
+    const int spun = run(choice, frames, [&](bool sleeps) {
+      const bool isLate = sleeps && random() % c.sleepEvery == 0;
+      late += isLate;
+      return isLate ? 2000u : 0u;
+    });
     EXPECT_GE(spun, c.spunAtLeast * frames) << c.what;
     EXPECT_LE(spun, c.spunAtMost * frames) << c.what;
     EXPECT_EQ(choice.framesSpun(), (uint64_t)spun) << c.what;
+    // The spin is taken as keeping time: the sleeping frames' lateness is
+    // what could move the 99th percentile, and it must not.
+    EXPECT_LT(late, frames / 100) << c.what;
   }
 }
 
-TEST(WaitChoiceTest, SpinsOnlyAfterSleepsComeLateAndSleepsAgainWhenTheyStop) {
+TEST(WaitChoiceTest, ABusySpellIsSpunThroughAndSleepingComesBackAfterIt) {
   WaitChoice choice;
-  // Late sleeps below the count the margin allows for do not start a trial.
   auto lateSleeps = [](bool sleeps) { return sleeps ? 2000u : 0u; };
+  // Fewer late frames than the margin allows for change nothing, whenever
+  // they came.
+  EXPECT_EQ(run(choice, 1000, [](bool) { return WaitChoice::kLate; }), 0) << "on time, just";
   EXPECT_EQ(run(choice, WaitChoice::kLateInRecent - 1, lateSleeps), 0);
   EXPECT_TRUE(choice.sleeps());
   run(choice, 1, lateSleeps);
-  EXPECT_FALSE(choice.sleeps()) << "a trial of the spin follows";
+  EXPECT_FALSE(choice.sleeps());
 
-  // A long busy spell: mostly spinning, yet sleeping is tried again now
-  // and then, each time later.
-  int sleptInSpell = 0;
-  const int spell = 20000;
-  const int spun = run(choice, spell, [&](bool sleeps) {
-    sleptInSpell += sleeps;
+  // A long busy spell: spun through, sleeping tried now and then, each
+  // time later, and each trial given up at its second late frame.
+  int slept = 0;
+  const int spell = 100000;
+  run(choice, spell, [&](bool sleeps) {
+    slept += sleeps;
     return lateSleeps(sleeps);
   });
-  EXPECT_GT(spun, spell * 0.95);
-  EXPECT_GT(sleptInSpell, WaitChoice::kTrial);
+  EXPECT_GT(slept, 0);
+  EXPECT_LE(slept, 2 * 12);  // trials after 512, 1024, ... 16384 frames, then every 16384
 
   // The spell ends: within the longest pause and a trial, the wait sleeps
   // again and stays asleep.
