@@ -60,6 +60,13 @@ std::string put(const std::string &name, const Bytes &bytes) {
   return path;
 }
 
+// This thread's processor time, in milliseconds.
+double threadCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // A device buffer every 1.25 ms: eight times a device's pace.
 const std::chrono::microseconds kFastDevice(1250);
 
@@ -83,8 +90,12 @@ public:
           Clock::time_point next = Clock::now();
           while (_watching) {
             Clock::time_point asked = Clock::now();
+            const double cpuBefore = threadCpuMs();
             snd::render(pcm.data(), snd::kDeviceFrames);
-            _longest = std::max(_longest.load(), msSince(asked));
+            const double took = msSince(asked);
+            _longest = std::max(_longest.load(), took);
+            _longestWork = std::max(_longestWork.load(), threadCpuMs() - cpuBefore);
+            _pulls.push_back(took);
             _frames += snd::kDeviceFrames;
             next += period;
             std::this_thread::sleep_until(next);
@@ -103,11 +114,26 @@ public:
     if (_thread.joinable()) _thread.join();
     return _longest;
   }
+  // The pull that only one in a thousand pulls took longer than.
+  double pullPerMilleMs() {
+    longestPullMs();
+    if (_pulls.empty()) return 0;
+    std::vector<double> sorted = _pulls;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[(size_t)(sorted.size() * 0.999)];
+  }
+  // The most processor time one pull took itself: a pull much longer than
+  // this waited, for a lock or for a processor.
+  double longestWorkMs() {
+    longestPullMs();
+    return _longestWork;
+  }
 
 private:
   std::atomic<bool> _watching{true};
-  std::atomic<double> _longest{0};
+  std::atomic<double> _longest{0}, _longestWork{0};
   std::atomic<long> _frames{0};
+  std::vector<double> _pulls;  // every pull's time: the pulling thread's until it is joined
   std::thread _thread;
 };
 
@@ -119,7 +145,8 @@ void timeStep(const char *what, const std::function<bool(PullWatch &)> &step) {
   Clock::time_point start = Clock::now();
   bool ok = step(watch);
   double took = msSince(start);
-  printf("%-56s %-6s %9.1f ms, longest pull %6.2f ms\n", what, ok ? "ok" : "FAILED", took, watch.longestPullMs());
+  printf("%-56s %-6s %9.1f ms, longest pull %6.2f ms (its most work %5.2f ms; 99.9th percentile %5.2f ms)\n", what,
+         ok ? "ok" : "FAILED", took, watch.longestPullMs(), watch.longestWorkMs(), watch.pullPerMilleMs());
 }
 
 // Plays a sound through its loop point: `seconds` of music and one more.
