@@ -191,6 +191,13 @@ void legitimate() {
   }
   printf("pulled at 8x a device's pace; Ogg file %zu bytes (%.0f s), module %s\n", ogg.size(),
          music.size() / 2.0 / soundgen::kRate, modPath.c_str());
+  // The machine's own share: the same pulls with nothing but the effect
+  // playing. A long pull here is the machine stalling the pulling thread
+  // (a virtual machine's processor taken away, say), not the music.
+  timeStep("control: the effect alone, 30 s of pulls", [&](PullWatch &w) {
+    w.pull(240L * snd::kOutputRate);  // at 8x a device's pace
+    return true;
+  });
   for (int round = 0; round < 2; round++) {
     timeStep("load: 4-minute stream from its file", [&](PullWatch &) { return stream.loadStream(oggPath.c_str()); });
     timeStep("load: 4-minute stream from memory",
