@@ -72,9 +72,8 @@ void waitForFrameEnd(KWindowGL *window, uint32_t lastFlip, uint32_t delay) {
     return;
   }
   WaitChoice &choice = flipChoice();
-  const bool sleeps = choice.sleeps();
   uint64_t end = frameEndMicros(appsvc::microseconds(), lastFlip, delay);
-  if (sleeps) flipSleep().sleepBefore(lastFlip, delay);
+  if (choice.sleeps()) flipSleep().sleepBefore(lastFlip, delay);
   pumpThenSpin(window, lastFlip, delay, &flipSleep());
   uint64_t ended = appsvc::microseconds();
   choice.frameEnded((uint32_t)std::min<uint64_t>(ended > end ? ended - end : 0, UINT32_MAX));
