@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for one purpose:
 #   scripts/deps.sh game    what building and playing the game needs
-#   scripts/deps.sh dev     that, and what the tests, fuzzers, API reference
-#                           and package checks need
+#   scripts/deps.sh web     what building the game for a web page needs
+#                           (emscripten, and what builds the libraries for it
+#                           from Debian's sources)
+#   scripts/deps.sh dev     game and web, and what the tests, fuzzers, API
+#                           reference and package checks need
 set -euo pipefail
 
 game=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libxrandr-dev libgl-dev libgl1-mesa-dri
   libstb-dev libjpeg62-turbo-dev libpng-dev libvorbis-dev libogg-dev libopenmpt-dev
   libdecor-0-plugin-1-cairo)
+web=(emscripten cmake ninja-build pkg-config make dpkg-dev libstb-dev)
 dev=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils dbus-x11
   xserver-xorg-core xserver-xorg-video-dummy
@@ -17,8 +21,9 @@ dev=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
 
 case "${1:-}" in
   game) packages=("${game[@]}") ;;
-  dev) packages=("${game[@]}" "${dev[@]}") ;;
-  *) echo "usage: $0 game|dev" >&2; exit 2 ;;
+  web) packages=("${web[@]}") ;;
+  dev) packages=("${game[@]}" "${web[@]}" "${dev[@]}") ;;
+  *) echo "usage: $0 game|web|dev" >&2; exit 2 ;;
 esac
 
 missing=()

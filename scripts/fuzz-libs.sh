@@ -12,6 +12,7 @@
 # versions change. Needs root (or sudo) once, to add the deb-src lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/debian-source.sh
 
 packages=(libogg libvorbis libopenmpt)
 key=
@@ -27,25 +28,7 @@ if [ -e "$prefix/.complete" ]; then
   exit 0
 fi
 
-# Debian's sources: the same suites as the binary packages, as deb-src.
-if ! apt-get source --print-uris libogg >/dev/null 2>&1; then
-  sudo=
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo tee /etc/apt/sources.list.d/quarvel-deb-src.sources >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  $sudo apt-get update -qq >&2
-fi
+debian_source_lines
 
 start=$(date +%s)
 work=$(mktemp -d)
@@ -62,8 +45,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 for p in "${packages[@]}"; do
   v=$(dpkg-query -W -f '${source:Version}' "$p-dev" | head -n 1)
   echo "fuzz-libs: building $p $v" >&2
-  (cd "$work" && apt-get source -qq "$p=$v" >&2)
-  src=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$p-*" | head -n 1)
+  src=$(debian_source_fetch "$p" "$v" "$work")
   options=(--prefix="$prefix" --libdir="$prefix/lib" --enable-static --disable-shared)
   case $p in
   libvorbis) options+=(--disable-examples --disable-docs) ;;

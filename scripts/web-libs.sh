@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds what the engine links on the web for WebAssembly, with emscripten,
+# from Debian's own source packages: SDL2 (it carries its Emscripten back
+# end), zlib, libpng, libjpeg-turbo, libogg, libvorbis and libopenmpt, as
+# static libraries at -O2. Prints the install prefix (lib/, include/,
+# lib/pkgconfig/) on its last line, the folder cmake/WebToolchain.cmake takes
+# as QUARVEL_WEB_LIBS.
+#   scripts/web-libs.sh
+# The build is cached outside the source tree, in
+# ${QUARVEL_CACHE:-${XDG_CACHE_HOME:-~/.cache}/quarvel}/web-libs/KEY, KEY
+# naming the source versions, emscripten's version and the recipe's own
+# version: a fresh machine builds them once, every later run and checkout
+# reuses them, and a new Debian version, emscripten or recipe builds them
+# again. A run that fails keeps the libraries it finished, and the next run
+# goes on from the one that failed. The versions are those of the Linux
+# packages installed where the archive still has them. Needs root (or sudo)
+# once, to add the deb-src lines.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/debian-source.sh
+
+# Source package, and the Linux package whose version to follow.
+packages=(libsdl2:libsdl2-dev zlib:zlib1g-dev libpng1.6:libpng-dev libjpeg-turbo:libjpeg62-turbo-dev
+  libogg:libogg-dev libvorbis:libvorbis-dev libopenmpt:libopenmpt-dev)
+command -v emcc >/dev/null || { echo "web-libs: emcc is missing (scripts/deps.sh web)" >&2; exit 1; }
+debian_source_lines
+
+declare -A version
+key=
+for entry in "${packages[@]}"; do
+  p=${entry%%:*}
+  installed=$(dpkg-query -W -f '${source:Version}' "${entry#*:}" 2>/dev/null | head -n 1 || true)
+  version[$p]=$(debian_source_version "$p" "$installed")
+  key+="${key:+_}$p-${version[$p]}"
+done
+emscripten=$(dpkg-query -W -f '${Version}' emscripten 2>/dev/null || emcc -dumpversion)
+# Raise when the way the libraries are built changes (options, flags, the
+# toolchain file's effect on them), so that caches built the old way go.
+recipe=1
+key+="_emscripten-${emscripten}_recipe-$recipe"
+# An epoch's colon would split the prefix in PKG_CONFIG_LIBDIR-style lists.
+key=${key//:/_}
+cache=${QUARVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarvel}/web-libs
+prefix=$cache/$key
+if [ -e "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+start=$(date +%s)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$prefix/lib/pkgconfig"
+toolchain=$PWD/cmake/WebToolchain.cmake
+export CFLAGS=-O2 CXXFLAGS=-O2 CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+# emcc's optimiser needs Node's modules from Debian's folder (see the
+# toolchain file); configure scripts link their checks through it too.
+export NODE_PATH=/usr/share/nodejs
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -le 2 ] || jobs=2
+
+cmake_build() {
+  cmake -S "$1" -B "$1/build-web" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUARVEL_WEB_LIBS="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib "${@:2}" &&
+    cmake --build "$1/build-web" -j "$jobs" && cmake --install "$1/build-web"
+}
+configure_build() {
+  (cd "$1" && emconfigure ./configure --prefix="$prefix" --libdir="$prefix/lib" "${@:2}" &&
+    emmake make -j"$jobs" && emmake make install)
+}
+
+for entry in "${packages[@]}"; do
+  p=${entry%%:*}
+  [ ! -e "$prefix/.built-$p" ] || continue
+  echo "web-libs: building $p ${version[$p]}" >&2
+  src=$(debian_source_fetch "$p" "${version[$p]}" "$work")
+  case $p in
+  libsdl2) build=(cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF) ;;
+  zlib) build=(configure_build "$src" --static) ;;
+  libpng1.6) build=(configure_build "$src" --enable-static --disable-shared --disable-tools
+    --disable-hardware-optimizations) ;;
+  libjpeg-turbo) build=(cmake_build "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF
+    -DWITH_TURBOJPEG=OFF) ;;
+  libogg) build=(configure_build "$src" --enable-static --disable-shared) ;;
+  libvorbis) build=(configure_build "$src" --enable-static --disable-shared --disable-examples --disable-docs) ;;
+  libopenmpt)
+    # The library alone, as for the fuzzers: no player, no examples, no
+    # tests, none of the codecs it could use for MO3 or plugins.
+    build=(configure_build "$src" --enable-static --disable-shared
+      --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc
+      --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile
+      --without-portaudio --without-portaudiocpp --without-pulseaudio --without-sndfile --without-flac)
+    ;;
+  esac
+  if ! "${build[@]}" >"$work/$p.log" 2>&1; then
+    tail -n 40 "$work/$p.log" >&2
+    exit 1
+  fi
+  rm -rf "$src"
+  touch "$prefix/.built-$p"
+done
+
+touch "$prefix/.complete"
+echo "web-libs: built in $(($(date +%s) - start)) s into $prefix" >&2
+echo "$prefix"
