@@ -24,26 +24,39 @@ EOF
 }
 
 # The source version of PACKAGE to build: WANTED (usually the version
-# installed) where the archive still offers it, otherwise the newest the
-# archive offers. The security archive keeps only its latest upload, so an
-# installed security version can be gone from it while a later one is there.
+# installed) where the archive lists it, otherwise the newest it lists.
 debian_source_version() {
-  local package=$1 wanted=${2:-} best= v
+  local package=$1 wanted=${2:-}
   if [ -n "$wanted" ] && apt-get source --print-uris "$package=$wanted" >/dev/null 2>&1; then
     echo "$wanted"
-    return 0
+  else
+    debian_source_versions "$package" | head -n 1
   fi
-  for v in $(apt-cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p'); do
-    if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
-  done
-  [ -n "$best" ] || { echo "no source package $package in the archive" >&2; return 1; }
-  echo "$best"
 }
 
-# Fetches and unpacks PACKAGE at VERSION (patches applied) into DIR and
-# prints the unpacked folder.
+# Every version of PACKAGE the archive lists, newest first.
+debian_source_versions() {
+  apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u |
+    sort -r -t $'\n' -k 1,1 --version-sort
+}
+
+# Fetches and unpacks PACKAGE (patches applied) into DIR, and prints the
+# unpacked folder and, on a second line, the version it holds: VERSION, or
+# where that no longer downloads, the newest listed version below it that
+# does. The lists can name a security upload the archive has already
+# replaced (and removed), while the suite's own release is still there.
 debian_source_fetch() {
-  local package=$1 version=$2 dir=$3
-  (cd "$dir" && apt-get source -qq "$package=$version" >&2)
-  find "$dir" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n 1
+  local package=$1 version=$2 dir=$3 v first=1
+  for v in "$version" $(debian_source_versions "$package"); do
+    [ -n "$first" ] || dpkg --compare-versions "$v" lt "$version" || continue
+    first=
+    if (cd "$dir" && apt-get source -qq "$package=$v" >&2 2>"$dir/fetch.log"); then
+      find "$dir" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n 1
+      echo "$v"
+      return 0
+    fi
+    echo "$package $v does not download; trying an older one" >&2
+  done
+  cat "$dir/fetch.log" >&2
+  return 1
 }

@@ -45,7 +45,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 for p in "${packages[@]}"; do
   v=$(dpkg-query -W -f '${source:Version}' "$p-dev" | head -n 1)
   echo "fuzz-libs: building $p $v" >&2
-  src=$(debian_source_fetch "$p" "$v" "$work")
+  src=$(debian_source_fetch "$p" "$v" "$work" | sed -n 1p)
   options=(--prefix="$prefix" --libdir="$prefix/lib" --enable-static --disable-shared)
   case $p in
   libvorbis) options+=(--disable-examples --disable-docs) ;;

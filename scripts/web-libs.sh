@@ -71,11 +71,24 @@ configure_build() {
     emmake make -j"$jobs" && emmake make install)
 }
 
+# SDL's Emscripten back end calls two of emscripten's JavaScript library
+# functions that this emscripten only puts in a page when asked; without
+# them the page stops at its first sound ("autoResumeAudioContext is not
+# defined"). Asked for in sdl2.pc, so every program linking SDL2 through
+# pkg-config gets them; the names start with "$", which CMake mangles on a
+# command line, so they come from a file.
+sdl2_library_funcs() {
+  printf '["$autoResumeAudioContext", "$dynCall"]\n' >"$prefix/lib/sdl2-library-funcs.json"
+  sed -i '/^Libs:/{/sdl2-library-funcs/!s|$| -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${libdir}/sdl2-library-funcs.json|}' \
+    "$prefix/lib/pkgconfig/sdl2.pc"
+}
+
 for entry in "${packages[@]}"; do
   p=${entry%%:*}
   [ ! -e "$prefix/.built-$p" ] || continue
-  echo "web-libs: building $p ${version[$p]}" >&2
-  src=$(debian_source_fetch "$p" "${version[$p]}" "$work")
+  { read -r src; read -r built; } < <(debian_source_fetch "$p" "${version[$p]}" "$work") ||
+    { echo "web-libs: cannot fetch the source of $p" >&2; exit 1; }
+  echo "web-libs: building $p $built" >&2
   case $p in
   libsdl2) build=(cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF) ;;
   zlib) build=(configure_build "$src" --static) ;;
@@ -98,7 +111,9 @@ for entry in "${packages[@]}"; do
     tail -n 40 "$work/$p.log" >&2
     exit 1
   fi
+  [ "$p" != libsdl2 ] || sdl2_library_funcs
   rm -rf "$src"
+  echo "$p $built" >>"$prefix/versions"
   touch "$prefix/.built-$p"
 done
 
