@@ -35,7 +35,9 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${QUARVEL_NODE};--no-experimental-fetch")
 
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
-list(APPEND CMAKE_FIND_ROOT_PATH "${QUARVEL_WEB_LIBS}")
+# Ahead of emscripten's sysroot, whose SDL2 package stands for its ports,
+# which cannot build here.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${QUARVEL_WEB_LIBS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${QUARVEL_WEB_LIBS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")

@@ -12,7 +12,7 @@ game=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libxrandr-dev libgl-dev libgl1-mesa-dri
   libstb-dev libjpeg62-turbo-dev libpng-dev libvorbis-dev libogg-dev libopenmpt-dev
   libdecor-0-plugin-1-cairo)
-web=(emscripten cmake ninja-build pkg-config make dpkg-dev libstb-dev)
+web=(emscripten cmake ninja-build pkg-config make dpkg-dev autotools-dev libstb-dev)
 dev=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils dbus-x11
   xserver-xorg-core xserver-xorg-video-dummy

@@ -35,13 +35,19 @@ for entry in "${packages[@]}"; do
 done
 emscripten=$(dpkg-query -W -f '${Version}' emscripten 2>/dev/null || emcc -dumpversion)
 # Raise when the way the libraries are built changes (options, flags, the
-# toolchain file's effect on them), so that caches built the old way go.
+# toolchain file's effect on them), so that caches built the old way are
+# left unused.
 recipe=1
 key+="_emscripten-${emscripten}_recipe-$recipe"
 # An epoch's colon would split the prefix in PKG_CONFIG_LIBDIR-style lists.
 key=${key//:/_}
 cache=${QUARVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarvel}/web-libs
 prefix=$cache/$key
+# One build at a time into a prefix: the test command and a developer may
+# well ask for the libraries at once. The second waits, then finds them.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+flock 9
 if [ -e "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -66,7 +72,14 @@ cmake_build() {
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib "${@:2}" &&
     cmake --build "$1/build-web" -j "$jobs" && cmake --install "$1/build-web"
 }
+# Autotools' configure would try to run what emcc makes, unless it knows it
+# builds for another machine. (zlib's own configure takes no --host.) Older
+# packages' config.sub do not know that machine: Debian's own builds swap in
+# the current one from autotools-dev, and so do we.
+host=--host=wasm32-unknown-emscripten
 configure_build() {
+  find "$1" -name config.sub -exec cp /usr/share/misc/config.sub {} \; \
+    -execdir cp /usr/share/misc/config.guess . \;
   (cd "$1" && emconfigure ./configure --prefix="$prefix" --libdir="$prefix/lib" "${@:2}" &&
     emmake make -j"$jobs" && emmake make install)
 }
@@ -74,13 +87,18 @@ configure_build() {
 # SDL's Emscripten back end calls two of emscripten's JavaScript library
 # functions that this emscripten only puts in a page when asked; without
 # them the page stops at its first sound ("autoResumeAudioContext is not
-# defined"). Asked for in sdl2.pc, so every program linking SDL2 through
-# pkg-config gets them; the names start with "$", which CMake mangles on a
-# command line, so they come from a file.
+# defined"). Asked for in sdl2.pc and on SDL2's CMake target, so every
+# program linking SDL2 through pkg-config or find_package gets them; the
+# names start with "$", which CMake mangles on a command line, so they come
+# from a file.
 sdl2_library_funcs() {
+  local funcs=-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@
   printf '["$autoResumeAudioContext", "$dynCall"]\n' >"$prefix/lib/sdl2-library-funcs.json"
-  sed -i '/^Libs:/{/sdl2-library-funcs/!s|$| -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${libdir}/sdl2-library-funcs.json|}' \
-    "$prefix/lib/pkgconfig/sdl2.pc"
+  sed -i "/^Libs:/s|\$| $funcs\${libdir}/sdl2-library-funcs.json|" "$prefix/lib/pkgconfig/sdl2.pc"
+  cat >>"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<EOF
+set_property(TARGET SDL2::SDL2-static APPEND PROPERTY
+  INTERFACE_LINK_OPTIONS "$funcs\${CMAKE_CURRENT_LIST_DIR}/../../sdl2-library-funcs.json")
+EOF
 }
 
 for entry in "${packages[@]}"; do
@@ -92,16 +110,16 @@ for entry in "${packages[@]}"; do
   case $p in
   libsdl2) build=(cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF) ;;
   zlib) build=(configure_build "$src" --static) ;;
-  libpng1.6) build=(configure_build "$src" --enable-static --disable-shared --disable-tools
+  libpng1.6) build=(configure_build "$src" "$host" --enable-static --disable-shared
     --disable-hardware-optimizations) ;;
   libjpeg-turbo) build=(cmake_build "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF
     -DWITH_TURBOJPEG=OFF) ;;
-  libogg) build=(configure_build "$src" --enable-static --disable-shared) ;;
-  libvorbis) build=(configure_build "$src" --enable-static --disable-shared --disable-examples --disable-docs) ;;
+  libogg) build=(configure_build "$src" "$host" --enable-static --disable-shared) ;;
+  libvorbis) build=(configure_build "$src" "$host" --enable-static --disable-shared --disable-examples --disable-docs) ;;
   libopenmpt)
     # The library alone, as for the fuzzers: no player, no examples, no
     # tests, none of the codecs it could use for MO3 or plugins.
-    build=(configure_build "$src" --enable-static --disable-shared
+    build=(configure_build "$src" "$host" --enable-static --disable-shared
       --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc
       --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile
       --without-portaudio --without-portaudiocpp --without-pulseaudio --without-sndfile --without-flac)
