@@ -23,39 +23,25 @@ EOF
   $sudo apt-get update -qq >&2
 }
 
-# The source version of PACKAGE to build: WANTED (usually the version
-# installed) where the archive lists it, otherwise the newest it lists.
-debian_source_version() {
-  local package=$1 wanted=${2:-}
-  if [ -n "$wanted" ] && apt-get source --print-uris "$package=$wanted" >/dev/null 2>&1; then
-    echo "$wanted"
-  else
-    debian_source_versions "$package" | head -n 1
-  fi
-}
-
 # Every version of PACKAGE the archive lists, newest first.
 debian_source_versions() {
-  apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u |
-    sort -r -t $'\n' -k 1,1 --version-sort
+  apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u -r -V
 }
 
 # Fetches and unpacks PACKAGE (patches applied) into DIR, and prints the
 # unpacked folder and, on a second line, the version it holds: VERSION, or
-# where that no longer downloads, the newest listed version below it that
-# does. The lists can name a security upload the archive has already
-# replaced (and removed), while the suite's own release is still there.
+# where that does not download, the newest listed version that does. The
+# security archive keeps only its latest upload, and the lists can name one
+# it has already replaced, while the suite's own release is still there.
 debian_source_fetch() {
-  local package=$1 version=$2 dir=$3 v first=1
-  for v in "$version" $(debian_source_versions "$package"); do
-    [ -n "$first" ] || dpkg --compare-versions "$v" lt "$version" || continue
-    first=
+  local package=$1 version=$2 dir=$3 v
+  for v in "$version" $(debian_source_versions "$package" | grep -vxF -- "$version"); do
     if (cd "$dir" && apt-get source -qq "$package=$v" >&2 2>"$dir/fetch.log"); then
       find "$dir" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n 1
       echo "$v"
       return 0
     fi
-    echo "$package $v does not download; trying an older one" >&2
+    echo "$package $v does not download; trying another" >&2
   done
   cat "$dir/fetch.log" >&2
   return 1

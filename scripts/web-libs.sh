@@ -13,8 +13,10 @@
 # reuses them, and a new Debian version, emscripten or recipe builds them
 # again. A run that fails keeps the libraries it finished, and the next run
 # goes on from the one that failed. The versions are those of the Linux
-# packages installed where the archive still has them. Needs root (or sudo)
-# once, to add the deb-src lines.
+# packages installed (the newest the archive lists where none is), or where
+# the archive no longer has one, the newest it has; the prefix's "versions"
+# file says which were built. Needs root (or sudo) once, to add the deb-src
+# lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-source.sh
@@ -23,14 +25,17 @@ source scripts/debian-source.sh
 packages=(libsdl2:libsdl2-dev zlib:zlib1g-dev libpng1.6:libpng-dev libjpeg-turbo:libjpeg62-turbo-dev
   libogg:libogg-dev libvorbis:libvorbis-dev libopenmpt:libopenmpt-dev)
 command -v emcc >/dev/null || { echo "web-libs: emcc is missing (scripts/deps.sh web)" >&2; exit 1; }
-debian_source_lines
 
+# Only dpkg on the way to a built cache: asking apt takes seconds a package.
 declare -A version
 key=
 for entry in "${packages[@]}"; do
   p=${entry%%:*}
-  installed=$(dpkg-query -W -f '${source:Version}' "${entry#*:}" 2>/dev/null | head -n 1 || true)
-  version[$p]=$(debian_source_version "$p" "$installed")
+  version[$p]=$(dpkg-query -W -f '${source:Version}' "${entry#*:}" 2>/dev/null | head -n 1 || true)
+  if [ -z "${version[$p]}" ]; then
+    debian_source_lines
+    version[$p]=$(debian_source_versions "$p" | head -n 1)
+  fi
   key+="${key:+_}$p-${version[$p]}"
 done
 emscripten=$(dpkg-query -W -f '${Version}' emscripten 2>/dev/null || emcc -dumpversion)
@@ -53,6 +58,7 @@ if [ -e "$prefix/.complete" ]; then
   exit 0
 fi
 
+debian_source_lines
 start=$(date +%s)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -66,11 +72,13 @@ export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 2 ] || jobs=2
 
+# The library folder is given whole: a relative one would be taken from the
+# current folder by a project that declares it a path.
 cmake_build() {
-  cmake -S "$1" -B "$1/build-web" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUARVEL_WEB_LIBS="$prefix" \
+  (cd "$1" && cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUARVEL_WEB_LIBS="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib "${@:2}" &&
-    cmake --build "$1/build-web" -j "$jobs" && cmake --install "$1/build-web"
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" "${@:2}" &&
+    cmake --build build-web -j "$jobs" && cmake --install build-web)
 }
 # Autotools' configure would try to run what emcc makes, unless it knows it
 # builds for another machine. (zlib's own configure takes no --host.) Older
