@@ -12,10 +12,11 @@ namespace appsvc {
 namespace {
 
 // Under node (the tools, with the real file system) the program is the
-// script node was given; in a page, the package the build preloads at
-// /Quarvel. Writes the path and answers its length, 0 when it does not fit.
+// script node was given. In a page it is "game" in the package folder
+// /package, where a game's build preloads its Contents/Resources. Writes
+// the path and answers its length, 0 when it does not fit.
 EM_JS(int, programPath, (char *out, int size), {
-  var path = "/Quarvel/quarvel";
+  var path = "/package/game";
   if (typeof process === "object" && process.versions && process.versions.node && process.argv[1])
     path = require("path").resolve(process.argv[1]);
   if (lengthBytesUTF8(path) + 1 > size) return 0;

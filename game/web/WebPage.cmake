@@ -1,5 +1,5 @@
 # The game as a web page: quarvel.html with its .js, .wasm and .data in the
-# build folder. The page's file system holds the package at /Quarvel, its
+# build folder. The page's file system holds the package at /package, its
 # data preloaded where the game looks for it, with the "installed" marker
 # (the best score then lives in the player's data folder, which the page
 # keeps in the browser's storage: storage.js).
@@ -8,8 +8,8 @@ set_target_properties(quarvel PROPERTIES SUFFIX ".html")
 target_link_options(quarvel PRIVATE
   "SHELL:--shell-file ${QUARVEL_WEB_DIR}/shell.html"
   "SHELL:--pre-js ${QUARVEL_WEB_DIR}/storage.js"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/Quarvel/Contents/Resources/data"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/packaging/installed@/Quarvel/Contents/Resources/installed"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/package/Contents/Resources/data"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/packaging/installed@/package/Contents/Resources/installed"
   -lidbfs.js
   # main returning ends the program, so the page can say so (and keep the
   # score saved just before).
