@@ -7,8 +7,9 @@
 # do their own checking).
 option(QUARVEL_HARDENING "Build with Debian's hardening flags (dpkg-buildflags)" ON)
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+# WebAssembly has none of them to take: the web build goes without.
 if(QUARVEL_HARDENING AND DPKG_BUILDFLAGS AND NOT QUARVEL_FUZZ AND QUARVEL_SANITIZE STREQUAL ""
-   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT EMSCRIPTEN)
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
                             ${DPKG_BUILDFLAGS} --get ${kind}

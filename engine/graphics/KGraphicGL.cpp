@@ -1,6 +1,7 @@
 // Surfaces and textures: construction, the shared statics, the texture
 // shape, the one-entry bind cache and the per-texture settings.
 #include "KGraphicGL.h"
+#include "TextureWrap.h"
 
 #include "KMiscTools.h"
 #include "TextureShape.h"
@@ -102,7 +103,7 @@ void KGraphicGL::allowTextureWrap(bool wrap) {
   wrapAllowed = wrap;
   vyk_glBindTexture();
   // OpenGL refuses GL_REPEAT on a rectangle texture, which stays clamped.
-  GLint mode = wrap ? GL_REPEAT : GL_CLAMP;
+  GLint mode = wrap ? GL_REPEAT : kClampWrap;
   glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, mode);
   glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, mode);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "KGraphicGL.h"
+#include "TextureWrap.h"
 #include "window/KWindowGL.h"
 #include "window/WindowSystem.h"
 
@@ -63,8 +64,8 @@ bool KGraphicGL::grabFrame(bool front) {
   _oldBindedText = -1;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(textureTarget, 0, GL_RGB, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-  glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, kClampWrap);
+  glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, kClampWrap);
   // Without a filter of its own a fresh 2D texture, having no mipmaps,
   // would be incomplete and draw blank.
   glTexParameteri(textureTarget, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "KGraphicGL.h"
+#include "TextureWrap.h"
 #include "KMiscTools.h"
 #include "PictureImport.h"
 #include "window/KWindowGL.h"
@@ -178,14 +179,14 @@ bool KGraphicGL::loadPicture(const char *path, bool alpha, bool fullColour) {
   glTexImage2D(textureTarget, 0, format, (GLsizei)tw, (GLsizei)th, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixelBuffer);
 
   if (textureTarget == GL_TEXTURE_RECTANGLE_EXT) {
-    glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, kClampWrap);
+    glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, kClampWrap);
   } else {
     glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, GL_REPEAT);
     if (!wrapAllowed) {
-      glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP);
-      glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP);
+      glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, kClampWrap);
+      glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, kClampWrap);
     }
   }
   delete[] pixelBuffer;
@@ -249,8 +250,8 @@ bool KGraphicGL::makePictureFromArray(uint32_t *pixels, long w, long h, bool ful
   pixelBuffer = nullptr;
   if (glGetError() != GL_NO_ERROR) return false;
 
-  glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexParameteri(textureTarget, GL_TEXTURE_WRAP_S, kClampWrap);
+  glTexParameteri(textureTarget, GL_TEXTURE_WRAP_T, kClampWrap);
   return true;
 }
 

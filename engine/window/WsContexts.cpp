@@ -17,20 +17,13 @@ bool hasExtension(const char *list, const char *name) {
   return false;
 }
 
-// Where a compositor owns the output, a swap that waits for it holds every
-// frame to the output's refresh (16.7 ms at 60 Hz), while the game counts
-// its motion per frame at its own 13 ms pace: it would run at 78% speed.
-// The compositor never tears, so the frame is handed over without waiting
-// and the game's own limiter keeps the pace.
-int effectiveInterval(int interval) { return compositorOwnsOutput() ? 0 : interval; }
-
 // What a context does when it is made current on a drawable it was not on
 // before: the swap interval asked for it applies to the new drawable too,
 // and the first real drawable sets the viewport to its size.
 void settleOnDrawable(Context *c, SDL_Window *drawable) {
   if (c->lastDrawable == drawable) return;
   c->lastDrawable = drawable;
-  if (c->swapInterval != kIntervalUnset) SDL_GL_SetSwapInterval(effectiveInterval(c->swapInterval));
+  if (c->swapInterval != kIntervalUnset) applySwapInterval(c->swapInterval);
   if (drawable == hostWindow() || c->viewportSet) return;
   c->viewportSet = true;
   SDL_Window *shown;
@@ -85,7 +78,7 @@ Context *createContext(PixelFormat *format, Context *share) {
   } else {
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
   }
-  SDL_GLContext gl = SDL_GL_CreateContext(hostWindow());
+  SDL_GLContext gl = newGLContext();
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
   // Making a context does not change which one is current.
   gCurrent = nullptr;
@@ -106,7 +99,7 @@ void destroyContext(Context *context) {
   forgetPresentedFrame(context);
   if (fullScreenState().owner == context) leaveFullScreen();
   if (gCurrent == context) makeCurrent(nullptr);
-  SDL_GL_DeleteContext(context->gl);  // its offscreen frame goes with it
+  deleteGLContext(context->gl);  // its offscreen frame goes with it
   delete context;
 }
 
@@ -177,7 +170,7 @@ void updateContext(Context *context) {
 void setSwapInterval(Context *context, int interval) {
   if (!context) return;
   context->swapInterval = interval;
-  if (gCurrent == context) SDL_GL_SetSwapInterval(effectiveInterval(interval));  // displays without it ignore it
+  if (gCurrent == context) applySwapInterval(interval);
 }
 
 int swapInterval(Context *context) { return context ? context->swapInterval : 0; }

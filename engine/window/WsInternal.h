@@ -54,7 +54,9 @@ struct Handler {
   void *userData;
 };
 
-// ---- start-up (WsVideo.cpp) ----
+// ---- start-up (WsDesktopStart.cpp, web/WsPageStart.cpp; WsVideo.cpp) ----
+// What every platform does once SDL's video side is up.
+void videoCameUp();
 // The hidden window that contexts are made on and that stands in for "no
 // drawable".
 SDL_Window *hostWindow();
@@ -95,6 +97,14 @@ void forgetWindowHandlers(WsWindow *window);
 // Turns the SDL event into the layer's, taking a text event that belongs
 // to a key press off the queue with it.
 void translateEvent(const SDL_Event &e, WsEvent *out);
+
+// ---- the platform's own GL contexts (WsDesktopGL.cpp, web/WsPageGL.cpp) ----
+// A new one made on the host window, sharing with the current one when SDL
+// is asked to; made current.
+SDL_GLContext newGLContext();
+void deleteGLContext(SDL_GLContext gl);
+// The swap interval asked for the current context, as the platform takes it.
+void applySwapInterval(int interval);
 
 // ---- contexts (WsContexts.cpp) ----
 Context *currentContext();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "NoDisplay.h"
 #include "sound/SoundOutput.h"
 #include "window/WindowSystemTesting.h"
 
@@ -21,7 +22,7 @@ struct DrawCall {
   float alpha;               // blitFx and rect
 };
 
-class RecordingGraphic : public KGraphic {
+class RecordingGraphic : public NoDisplayPicture {
 public:
   std::vector<DrawCall> calls;
   float width = 460, height = 437;
@@ -33,18 +34,11 @@ public:
     return out;
   }
 
-  bool loadPicture(const char *, bool, bool) override { return true; }
-  void freePicture() override {}
   float getWidth() override { return width; }
   float getHeight() override { return height; }
-  void setTextureQuality(bool) override {}
   void drawRect(float x1, float y1, float x2, float y2, float, float, float, float a) override {
     calls.push_back({"rect", x1, y1, x2, y2, 0, 0, a});
   }
-  void drawLine(float, float, float, float, float, float, float, float) override {}
-  void plotPixel(float, float, float, float, float, float) override {}
-  void blitRect(float, float, float, float, short, short, bool, bool) override {}
-  void blitRectFx(float, float, float, float, short, short, float, float, bool, bool) override {}
   void blitAlphaRect(float x1, float y1, float x2, float y2, short dx, short dy, bool, bool) override {
     calls.push_back({"blit", x1, y1, x2, y2, (float)dx, (float)dy, 1});
   }
@@ -52,49 +46,9 @@ public:
                        bool) override {
     calls.push_back({"blitFx", x1, y1, x2, y2, (float)dx, (float)dy, a});
   }
-  void blitTiledRect(short, short, short, short, float, float) override {}
-  void blitArbitraryQuad(float, float, float, float, float, float, float, float, float, float, float, float, float,
-                         float, float, float) override {}
-  void setAlphaMode(bool) override {}
-  void stretchAlphaRect(float, float, float, float, float, float, float, float, float, float) override {}
-  bool grabBackBuffer() override { return false; }
-  bool grabFrontBuffer() override { return false; }
-  void setColorKey(bool, unsigned char, unsigned char, unsigned char) override {}
-  void allowTextureWrap(bool) override {}
-  bool saveBackBuffer(const char *, long, long, long) override { return false; }
-  void setBlitColor(float, float, float, float) override {}
-  bool makePictureFromArray(uint32_t *, long, long, bool) override { return false; }
-  void pollArray() override {}
-  void selectTexture() override {}
 };
 
-class QuitOnlyWindow : public KWindow {
-public:
-  bool quit = false;
-  void setDefaultWorldView() override {}
-  void setWorldView(float, float, float, float, bool) override {}
-  void setClearColor(float, float, float, float) override {}
-  bool createGameWindow(short, short, short, bool, const char *) override { return true; }
-  void terminate() override { quit = true; }
-  void toggleFullScreen(bool) override {}
-  bool hasFocus() override { return true; }
-  void setTitle(const char *) override {}
-  void flipBackBuffer(bool, bool) override {}
-  void processEvents() override {}
-  bool isQuit() override { return quit; }
-  WindowRef getWindowHandle() override { return nullptr; }
-  void setMaxFrameRate(long) override {}
-  bool getRectangleTexCap() override { return true; }
-  bool getAccelerationCap() override { return true; }
-  void setRectangleTexCap(bool) override {}
-  void setGamma(float) override {}
-  short getWindowWidth() override { return 640; }
-  short getWindowHeight() override { return 480; }
-  void restore() override {}
-  void minimize() override {}
-  void setCallBack(bool (*)(EventRef)) override {}
-  void setVykCallBack(bool (*)(KEvent *)) override {}
-};
+typedef NoDisplayWindow QuitOnlyWindow;
 
 class GameTest : public ::testing::Test {
 protected:
