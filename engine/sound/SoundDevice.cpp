@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "BufferFeed.h"
 #include "SoundOutputState.h"
 #include "SoundOutputTesting.h"
 
 namespace snd {
+
+const char kSilentDriver[] = "silent";
 
 namespace {
 
@@ -37,16 +40,17 @@ bool gFallbackOnly = false;
 const char *gFallbackDriver = "dummy";
 
 void deviceCallback(void *user, Uint8 *stream, int len) {
-  OutputState &s = state();
-  OutputLock lock;
-  int16_t *out = reinterpret_cast<int16_t *>(stream);
-  int frames = len / 4;
-  if (reinterpret_cast<uintptr_t>(user) != gGeneration || s.pull) {
+  bool mixed;
+  {
+    OutputLock lock;
+    mixed = reinterpret_cast<uintptr_t>(user) == gGeneration &&
+            mixForOutput(reinterpret_cast<int16_t *>(stream), len / 4);
+  }
+  if (!mixed) {
     SDL_memset(stream, 0, len);
     return;
   }
-  mixChannels(out, frames);
-  if (s.observer) s.observer(out, frames, s.observerUser);
+  BufferFeed::makeAhead();
 }
 
 bool audioReady() { return SDL_GetCurrentAudioDriver() != nullptr; }

@@ -1,0 +1,181 @@
+// The feed without a thread, for a web page: there are no threads there,
+// and the output's callback runs on the page's own thread between the
+// game's frames. The blocks are made by whoever asks for them, in the order
+// a feed's thread would make them, so the output hears the same bytes:
+// - makeAhead, after each output buffer and outside the output lock, keeps
+//   a couple of blocks ready in every feed;
+// - waitReady (a module's opening) makes the blocks it wants at once;
+// - a refill that finds the ring dry makes one block there and then, under
+//   the output lock: one block's decoding, never more.
+// Nothing here waits for anything but a mutex that another thread holds
+// while it makes one block (natively; in the page nobody else ever does).
+
+#include "BufferFeed.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "FeedRing.h"
+#include "SoundOutputTesting.h"
+
+namespace snd {
+
+namespace {
+
+// Blocks makeAhead keeps ready in each feed: a device buffer of the page's
+// output takes one or two, and each is made a buffer before it is needed.
+const int kMargin = 2;
+
+// Every feed, for makeAhead. Never destroyed: the output may call it while
+// the program exits.
+std::mutex &registryMutex() {
+  static std::mutex *m = new std::mutex;
+  return *m;
+}
+std::vector<BufferFeed *> &registry() {
+  static std::vector<BufferFeed *> *r = new std::vector<BufferFeed *>;
+  return *r;
+}
+
+} // namespace
+
+namespace testing {
+// Nothing to wait for: a refill that finds no block ready makes it itself,
+// so pulled PCM never depends on the machine's load here.
+void waitForDecoders(bool) {}
+} // namespace testing
+
+struct BufferFeed::State {
+  std::mutex m;      // the ring's bookkeeping
+  std::mutex source; // held by whoever is in the source: a block, or a lend
+  FeedRing ring;
+  FeedBlock making; // the block being made; belongs to the holder of `source`
+
+  // One block into the ring, unless none is wanted. The caller holds
+  // `source`.
+  bool makeOne(BlockSource &src);
+};
+
+bool BufferFeed::State::makeOne(BlockSource &src) {
+  BlockOrder order;
+  {
+    std::lock_guard<std::mutex> lock(m);
+    if (!ring.wantsBlock()) return false;
+    order = ring.begin();
+  }
+  if (order.rewind) src.rewind(order.order);
+  making.end = src.fill(making.bytes.data(), order.loop);
+  std::lock_guard<std::mutex> lock(m);
+  ring.finish(order, making);
+  return true;
+}
+
+BufferFeed::BufferFeed(std::unique_ptr<BlockSource> source) : _source(std::move(source)), _state(new State) {}
+
+// Out of makeAhead's reach first, then out of the hands of anyone still in
+// the source (one block at most), which goes with the feed.
+BufferFeed::~BufferFeed() {
+  {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    auto &r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  }
+  close();
+  std::lock_guard<std::mutex> wait(_state->source);
+}
+
+std::shared_ptr<BufferFeed> BufferFeed::start(std::unique_ptr<BlockSource> source) {
+  std::shared_ptr<BufferFeed> feed(new BufferFeed(std::move(source)));
+  std::lock_guard<std::mutex> lock(registryMutex());
+  registry().push_back(feed.get());
+  return feed;
+}
+
+void BufferFeed::makeAhead() {
+  std::lock_guard<std::mutex> lock(registryMutex());
+  for (BufferFeed *f : registry()) {
+    State &s = *f->_state;
+    // A feed whose source is busy elsewhere (a lend) is left for next time.
+    std::unique_lock<std::mutex> in(s.source, std::try_to_lock);
+    if (!in.owns_lock()) continue;
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> bookkeeping(s.m);
+        if (s.ring.ready() >= kMargin) break;
+      }
+      if (!s.makeOne(*f->_source)) break;
+    }
+  }
+}
+
+uint64_t BufferFeed::play(int loopedBlocks, bool loop) {
+  std::lock_guard<std::mutex> lock(_state->m);
+  return _state->ring.play(loopedBlocks, loop);
+}
+
+bool BufferFeed::current(uint64_t ticket) {
+  std::lock_guard<std::mutex> lock(_state->m);
+  return _state->ring.current(ticket);
+}
+
+void BufferFeed::halt() {
+  std::lock_guard<std::mutex> lock(_state->m);
+  _state->ring.halt();
+}
+
+void BufferFeed::rewind(int order) {
+  std::lock_guard<std::mutex> lock(_state->m);
+  _state->ring.rewind(order);
+}
+
+bool BufferFeed::take(uint8_t *out, bool *end) {
+  State &s = *_state;
+  {
+    std::lock_guard<std::mutex> lock(s.m);
+    if (s.ring.take(out, end)) return true;
+    if (!s.ring.wantsBlock()) return false;
+  }
+  // Dry: one block made here, unless someone else is in the source, in
+  // which case this buffer is late, as with a slow thread.
+  std::unique_lock<std::mutex> in(s.source, std::try_to_lock);
+  if (!in.owns_lock()) return false;
+  s.makeOne(*_source);
+  std::lock_guard<std::mutex> lock(s.m);
+  return s.ring.take(out, end);
+}
+
+void BufferFeed::close() {
+  std::lock_guard<std::mutex> lock(_state->m);
+  _state->ring.close();
+}
+
+// Made now rather than waited for: there is nobody to wait for.
+void BufferFeed::waitReady(int blocks, int) {
+  State &s = *_state;
+  std::lock_guard<std::mutex> in(s.source);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(s.m);
+      if (s.ring.closed() || s.ring.ready() >= blocks || !s.ring.making()) return;
+    }
+    if (!s.makeOne(*_source)) return;
+  }
+}
+
+BlockSource &BufferFeed::lend() {
+  State &s = *_state;
+  s.source.lock();
+  int order = 0;
+  bool rewind;
+  {
+    std::lock_guard<std::mutex> lock(s.m);
+    rewind = s.ring.takeRewind(&order);
+  }
+  if (rewind) _source->rewind(order);
+  return *_source;
+}
+
+void BufferFeed::giveBack() { _state->source.unlock(); }
+
+} // namespace snd
