@@ -93,12 +93,21 @@ std::shared_ptr<BufferFeed> BufferFeed::start(std::unique_ptr<BlockSource> sourc
 }
 
 void BufferFeed::makeAhead() {
-  std::lock_guard<std::mutex> lock(registryMutex());
-  for (BufferFeed *f : registry()) {
+  // The list is held only while a feed is picked, never while it makes a
+  // block: a feed let go meanwhile waits for that block in its destructor
+  // (it holds the source) rather than everyone waiting for all of them.
+  for (size_t i = 0;; i++) {
+    BufferFeed *f;
+    std::unique_lock<std::mutex> in;
+    {
+      std::lock_guard<std::mutex> lock(registryMutex());
+      if (i >= registry().size()) return;
+      f = registry()[i];
+      // A feed whose source is busy elsewhere (a lend) is left for next time.
+      in = std::unique_lock<std::mutex>(f->_state->source, std::try_to_lock);
+      if (!in.owns_lock()) continue;
+    }
     State &s = *f->_state;
-    // A feed whose source is busy elsewhere (a lend) is left for next time.
-    std::unique_lock<std::mutex> in(s.source, std::try_to_lock);
-    if (!in.owns_lock()) continue;
     for (;;) {
       {
         std::lock_guard<std::mutex> bookkeeping(s.m);

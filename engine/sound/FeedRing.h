@@ -43,7 +43,9 @@ public:
 
   // A play wants blocks and has not reached its one-shot end.
   bool making() const { return _running && !_exhausted; }
-  bool wantsBlock() const { return making() && _count < capacity; }
+  // Room for one more block of a play, and the feed still open: a block
+  // made after the close would be thrown away, and its maker never done.
+  bool wantsBlock() const { return !_closed && making() && _count < capacity; }
   int ready() const { return _count; }
 
   // Starts a block: takes the rewind asked for, if any.
