@@ -24,8 +24,9 @@ namespace snd {
 namespace {
 
 // Blocks makeAhead keeps ready in each feed: a device buffer of the page's
-// output takes one or two, and each is made a buffer before it is needed.
-const int kMargin = 2;
+// output (2048 frames) takes two, so each is made a buffer before it is
+// needed and a refill only copies.
+const int kMargin = 3;
 
 // Every feed, for makeAhead. Never destroyed: the output may call it while
 // the program exits.

@@ -39,6 +39,16 @@ bool gAtExitSet = false;
 bool gFallbackOnly = false;
 const char *gFallbackDriver = "dummy";
 
+// Frames per buffer asked of SDL. In a web page the callback runs on the
+// page's own thread, only between the game's frames: its buffer (SDL rounds
+// it up to a power of two) has to outlast a frame's work, or the sound
+// breaks up whenever a frame runs long.
+#ifdef __EMSCRIPTEN__
+const int kRequestFrames = 2048;
+#else
+const int kRequestFrames = kDeviceFrames;
+#endif
+
 void deviceCallback(void *user, Uint8 *stream, int len) {
   bool mixed;
   {
@@ -62,7 +72,7 @@ SDL_AudioDeviceID openOn(uintptr_t generation) {
   want.freq = kOutputRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = kDeviceFrames;
+  want.samples = kRequestFrames;
   want.callback = deviceCallback;
   want.userdata = reinterpret_cast<void *>(generation);
   // No changes allowed: SDL converts to whatever the hardware wants.

@@ -64,9 +64,9 @@ TEST(InlineFeed, EveryBlockIsMadeOnTheCallersThreadWhenAskedFor) {
   EXPECT_EQ(1u, made.fillers.size());
   // Between buffers a couple are made ahead, so refills only copy.
   snd::BufferFeed::makeAhead();
-  EXPECT_EQ(3u, made.fillers.size());
+  EXPECT_EQ(4u, made.fillers.size());
   snd::BufferFeed::makeAhead();
-  EXPECT_EQ(3u, made.fillers.size()) << "ahead by a margin, not the whole ring";
+  EXPECT_EQ(4u, made.fillers.size()) << "ahead by a margin, not the whole ring";
   EXPECT_EQ(2, take(*f));
   EXPECT_EQ(3, take(*f));
   // A module's opening: the blocks it waits for are made at once.
@@ -150,7 +150,7 @@ TEST(InlineFeed, ALetGoFeedLeavesMakeAheadAndFreesItsSource) {
   EXPECT_TRUE(gone.destroyed);
   snd::BufferFeed::makeAhead();
   EXPECT_TRUE(gone.fillers.empty());
-  EXPECT_EQ(2u, kept.fillers.size());
+  EXPECT_EQ(3u, kept.fillers.size()) << "the kept one is made ahead";
 }
 
 } // namespace
