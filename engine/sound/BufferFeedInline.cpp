@@ -56,6 +56,11 @@ struct BufferFeed::State {
   // One block into the ring, unless none is wanted. The caller holds
   // `source`.
   bool makeOne(BlockSource &src);
+  // f(ring) under the bookkeeping mutex.
+  template <class F> auto withRing(F f) -> decltype(f(ring)) {
+    std::lock_guard<std::mutex> lock(m);
+    return f(ring);
+  }
 };
 
 bool BufferFeed::State::makeOne(BlockSource &src) {
@@ -109,35 +114,20 @@ void BufferFeed::makeAhead() {
       if (!in.owns_lock()) continue;
     }
     State &s = *f->_state;
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> bookkeeping(s.m);
-        if (s.ring.ready() >= kMargin) break;
-      }
-      if (!s.makeOne(*f->_source)) break;
+    while (s.withRing([](FeedRing &r) { return r.ready() < kMargin; }) && s.makeOne(*f->_source)) {
     }
   }
 }
 
 uint64_t BufferFeed::play(int loopedBlocks, bool loop) {
-  std::lock_guard<std::mutex> lock(_state->m);
-  return _state->ring.play(loopedBlocks, loop);
+  return _state->withRing([&](FeedRing &r) { return r.play(loopedBlocks, loop); });
 }
-
 bool BufferFeed::current(uint64_t ticket) {
-  std::lock_guard<std::mutex> lock(_state->m);
-  return _state->ring.current(ticket);
+  return _state->withRing([&](FeedRing &r) { return r.current(ticket); });
 }
-
-void BufferFeed::halt() {
-  std::lock_guard<std::mutex> lock(_state->m);
-  _state->ring.halt();
-}
-
-void BufferFeed::rewind(int order) {
-  std::lock_guard<std::mutex> lock(_state->m);
-  _state->ring.rewind(order);
-}
+void BufferFeed::halt() { _state->withRing([](FeedRing &r) { r.halt(); }); }
+void BufferFeed::rewind(int order) { _state->withRing([&](FeedRing &r) { r.rewind(order); }); }
+void BufferFeed::close() { _state->withRing([](FeedRing &r) { r.close(); }); }
 
 bool BufferFeed::take(uint8_t *out, bool *end) {
   State &s = *_state;
@@ -155,21 +145,12 @@ bool BufferFeed::take(uint8_t *out, bool *end) {
   return s.ring.take(out, end);
 }
 
-void BufferFeed::close() {
-  std::lock_guard<std::mutex> lock(_state->m);
-  _state->ring.close();
-}
-
 // Made now rather than waited for: there is nobody to wait for.
 void BufferFeed::waitReady(int blocks, int) {
   State &s = *_state;
   std::lock_guard<std::mutex> in(s.source);
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(s.m);
-      if (s.ring.closed() || s.ring.ready() >= blocks || !s.ring.making()) return;
-    }
-    if (!s.makeOne(*_source)) return;
+  auto wanted = [&](FeedRing &r) { return !r.closed() && r.ready() < blocks && r.making(); };
+  while (s.withRing(wanted) && s.makeOne(*_source)) {
   }
 }
 
@@ -177,12 +158,7 @@ BlockSource &BufferFeed::lend() {
   State &s = *_state;
   s.source.lock();
   int order = 0;
-  bool rewind;
-  {
-    std::lock_guard<std::mutex> lock(s.m);
-    rewind = s.ring.takeRewind(&order);
-  }
-  if (rewind) _source->rewind(order);
+  if (s.withRing([&](FeedRing &r) { return r.takeRewind(&order); })) _source->rewind(order);
   return *_source;
 }
 
