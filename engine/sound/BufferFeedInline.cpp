@@ -3,7 +3,7 @@
 // game's frames. The blocks are made by whoever asks for them, in the order
 // a feed's thread would make them, so the output hears the same bytes:
 // - makeAhead, after each output buffer and outside the output lock, keeps
-//   a couple of blocks ready in every feed;
+//   three blocks ready in every feed;
 // - waitReady (a module's opening) makes the blocks it wants at once;
 // - a refill that finds the ring dry makes one block there and then, under
 //   the output lock: one block's decoding, never more.
