@@ -1,24 +1,23 @@
+// The feed with a thread of its own, on Linux: the thread makes blocks
+// while the ring has room, and the output only ever copies them.
+
 #include "BufferFeed.h"
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "FeedRing.h"
 #include "SoundOutput.h"
 #include "SoundOutputTesting.h"
 
 namespace snd {
 
 namespace {
-
-// Blocks made ahead: about 190 ms of 44.1 kHz stereo, enough to ride out a
-// busy machine's scheduling, and little to throw away at a stop.
-const int kAhead = 8;
 
 std::atomic<bool> gWaitForDecoders(false);
 
@@ -27,11 +26,6 @@ std::atomic<bool> gWaitForDecoders(false);
 // before the feed's mutex is taken: pullMode takes the output lock, which
 // always comes first.
 bool waitsForDecoder() { return gWaitForDecoders.load() && pullMode(); }
-
-struct Block {
-  std::array<uint8_t, kFeedBlockBytes> bytes;
-  bool end = false;
-};
 
 } // namespace
 
@@ -42,27 +36,14 @@ void waitForDecoders(bool wait) { gWaitForDecoders.store(wait); }
 struct BufferFeed::State {
   std::mutex m;
   std::condition_variable changed;
-  std::array<Block, kAhead> ring;
-  int first = 0, count = 0;
-  // Bumped by every play, halt and rewind: a block begun before one of them
-  // is thrown away.
-  uint64_t generation = 0;
-  bool running = false;   // a play wants blocks
-  bool exhausted = false; // the last block made reached a one-shot end
-  bool rewindPending = false;
-  int rewindOrder = 0;
-  int loopedBlocks = 0;
-  bool loop = false;
+  FeedRing ring;
   bool busy = false; // the thread is in the source
   bool lent = false;
-  bool closed = false;
+  std::thread thread;
 
-  bool making() const { return running && !exhausted; }
-  bool wantsBlock() const { return making() && !lent && count < kAhead; }
-  void drop() {
-    first = count = 0;
-    generation++;
-  }
+  // The thread's loop.
+  void run(BlockSource &source);
+  bool wantsBlock() const { return ring.wantsBlock() && !lent; }
 };
 
 BufferFeed::BufferFeed(std::unique_ptr<BlockSource> source) : _source(std::move(source)), _state(new State) {}
@@ -72,103 +53,78 @@ BufferFeed::BufferFeed(std::unique_ptr<BlockSource> source) : _source(std::move(
 // output, which holds no feed of its own (see KAudio::unload).
 BufferFeed::~BufferFeed() {
   close();
-  if (_thread.joinable()) _thread.join();
+  if (_state->thread.joinable()) _state->thread.join();
+}
+
+void BufferFeed::State::run(BlockSource &source) {
+  FeedBlock made;
+  std::unique_lock<std::mutex> lock(m);
+  for (;;) {
+    changed.wait(lock, [&] { return ring.closed() || wantsBlock(); });
+    if (ring.closed()) return;
+    BlockOrder order = ring.begin();
+    busy = true;
+    lock.unlock();
+    if (order.rewind) source.rewind(order.order);
+    made.end = source.fill(made.bytes.data(), order.loop);
+    lock.lock();
+    busy = false;
+    ring.finish(order, made);
+    changed.notify_all();
+    if (ring.closed()) return;
+  }
 }
 
 std::shared_ptr<BufferFeed> BufferFeed::start(std::unique_ptr<BlockSource> source) {
   std::shared_ptr<BufferFeed> feed(new BufferFeed(std::move(source)));
   try {
-    feed->_thread = std::thread(run, feed.get());
+    feed->_state->thread = std::thread(&State::run, feed->_state.get(), std::ref(*feed->_source));
   } catch (const std::system_error &) {
     return nullptr;
   }
   return feed;
 }
 
-void BufferFeed::run(BufferFeed *self) {
-  State &s = *self->_state;
-  Block made;
-  std::unique_lock<std::mutex> lock(s.m);
-  for (;;) {
-    s.changed.wait(lock, [&] { return s.closed || s.wantsBlock(); });
-    if (s.closed) return;
-    uint64_t generation = s.generation;
-    bool rewind = s.rewindPending;
-    int order = s.rewindOrder;
-    s.rewindPending = false;
-    bool loop = s.loopedBlocks > 0 || s.loop;
-    s.busy = true;
-    lock.unlock();
-    if (rewind) self->_source->rewind(order);
-    made.end = self->_source->fill(made.bytes.data(), loop);
-    lock.lock();
-    s.busy = false;
-    if (!s.closed && generation == s.generation) {
-      if (s.loopedBlocks > 0) s.loopedBlocks--;
-      s.ring[(s.first + s.count) % kAhead] = made;
-      s.count++;
-      if (made.end) s.exhausted = true;
-    }
-    s.changed.notify_all();
-    if (s.closed) return;
-  }
-}
+// Each feed's thread keeps its own ring full.
+void BufferFeed::makeAhead() {}
 
 uint64_t BufferFeed::play(int loopedBlocks, bool loop) {
-  State &s = *_state;
-  std::lock_guard<std::mutex> lock(s.m);
-  s.drop();
-  s.rewindPending = true;
-  s.rewindOrder = 0;
-  s.loopedBlocks = loopedBlocks;
-  s.loop = loop;
-  s.running = true;
-  s.exhausted = false;
-  s.changed.notify_all();
-  return s.generation;
+  std::lock_guard<std::mutex> lock(_state->m);
+  uint64_t ticket = _state->ring.play(loopedBlocks, loop);
+  _state->changed.notify_all();
+  return ticket;
 }
 
 bool BufferFeed::current(uint64_t ticket) {
   std::lock_guard<std::mutex> lock(_state->m);
-  return _state->generation == ticket && _state->running;
+  return _state->ring.current(ticket);
 }
 
 void BufferFeed::halt() {
   std::lock_guard<std::mutex> lock(_state->m);
-  _state->drop();
-  _state->running = false;
+  _state->ring.halt();
   _state->changed.notify_all();
 }
 
 void BufferFeed::rewind(int order) {
-  State &s = *_state;
-  std::lock_guard<std::mutex> lock(s.m);
-  s.drop();
-  s.rewindPending = true;
-  s.rewindOrder = order;
-  s.exhausted = false;
-  s.changed.notify_all();
+  std::lock_guard<std::mutex> lock(_state->m);
+  _state->ring.rewind(order);
+  _state->changed.notify_all();
 }
 
 bool BufferFeed::take(uint8_t *out, bool *end) {
   State &s = *_state;
   bool wait = waitsForDecoder();
   std::unique_lock<std::mutex> lock(s.m);
-  if (wait) s.changed.wait(lock, [&] { return s.closed || s.count > 0 || !s.making(); });
-  if (s.count == 0) return false;
-  const Block &b = s.ring[s.first];
-  memcpy(out, b.bytes.data(), kFeedBlockBytes);
-  *end = b.end;
-  s.first = (s.first + 1) % kAhead;
-  s.count--;
+  if (wait) s.changed.wait(lock, [&] { return s.ring.closed() || s.ring.ready() > 0 || !s.ring.making(); });
+  if (!s.ring.take(out, end)) return false;
   s.changed.notify_all();
   return true;
 }
 
 void BufferFeed::close() {
   std::lock_guard<std::mutex> lock(_state->m);
-  _state->closed = true;
-  _state->drop();
+  _state->ring.close();
   _state->changed.notify_all();
 }
 
@@ -176,7 +132,7 @@ void BufferFeed::waitReady(int blocks, int milliseconds) {
   State &s = *_state;
   bool wait = waitsForDecoder();
   std::unique_lock<std::mutex> lock(s.m);
-  auto ready = [&] { return s.closed || s.count >= blocks || !s.making(); };
+  auto ready = [&] { return s.ring.closed() || s.ring.ready() >= blocks || !s.ring.making(); };
   if (wait)
     s.changed.wait(lock, ready);
   else
@@ -188,9 +144,8 @@ BlockSource &BufferFeed::lend() {
   std::unique_lock<std::mutex> lock(s.m);
   s.changed.wait(lock, [&] { return !s.busy && !s.lent; });
   s.lent = true;
-  bool rewind = s.rewindPending;
-  int order = s.rewindOrder;
-  s.rewindPending = false;
+  int order = 0;
+  bool rewind = s.ring.takeRewind(&order);
   lock.unlock();
   if (rewind) _source->rewind(order);
   return *_source;

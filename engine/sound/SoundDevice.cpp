@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "BufferFeed.h"
 #include "SoundOutputState.h"
 #include "SoundOutputTesting.h"
 
 namespace snd {
+
+const char kSilentDriver[] = "silent";
 
 namespace {
 
@@ -36,17 +39,28 @@ bool gAtExitSet = false;
 bool gFallbackOnly = false;
 const char *gFallbackDriver = "dummy";
 
+// Frames per buffer asked of SDL. In a web page the callback runs on the
+// page's own thread, only between the game's frames: its buffer (SDL rounds
+// it up to a power of two) has to outlast a frame's work, or the sound
+// breaks up whenever a frame runs long.
+#ifdef __EMSCRIPTEN__
+const int kRequestFrames = 2048;
+#else
+const int kRequestFrames = kDeviceFrames;
+#endif
+
 void deviceCallback(void *user, Uint8 *stream, int len) {
-  OutputState &s = state();
-  OutputLock lock;
-  int16_t *out = reinterpret_cast<int16_t *>(stream);
-  int frames = len / 4;
-  if (reinterpret_cast<uintptr_t>(user) != gGeneration || s.pull) {
+  bool mixed;
+  {
+    OutputLock lock;
+    mixed = reinterpret_cast<uintptr_t>(user) == gGeneration &&
+            mixForOutput(reinterpret_cast<int16_t *>(stream), len / 4);
+  }
+  if (!mixed) {
     SDL_memset(stream, 0, len);
     return;
   }
-  mixChannels(out, frames);
-  if (s.observer) s.observer(out, frames, s.observerUser);
+  BufferFeed::makeAhead();
 }
 
 bool audioReady() { return SDL_GetCurrentAudioDriver() != nullptr; }
@@ -58,7 +72,7 @@ SDL_AudioDeviceID openOn(uintptr_t generation) {
   want.freq = kOutputRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = kDeviceFrames;
+  want.samples = kRequestFrames;
   want.callback = deviceCallback;
   want.userdata = reinterpret_cast<void *>(generation);
   // No changes allowed: SDL converts to whatever the hardware wants.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "BufferFeed.h"
 #include "SoundOutputState.h"
 
 namespace snd {
@@ -102,10 +103,31 @@ void mixChannels(int16_t *out, int frames) {
   }
 }
 
+bool mixForOutput(int16_t *out, int frames) {
+  OutputState &s = state();
+  if (s.pull) return false;
+  mixChannels(out, frames);
+  if (s.observer) s.observer(out, frames, s.observerUser);
+  return true;
+}
+
+void mixUnheard(int16_t *out, int frames) {
+  bool mixed;
+  {
+    OutputLock lock;
+    mixed = mixForOutput(out, frames);
+  }
+  if (mixed) BufferFeed::makeAhead();
+}
+
 void render(int16_t *out, int frames) {
   if (!out || frames <= 0) return;
-  OutputLock lock;
-  mixChannels(out, frames);
+  {
+    OutputLock lock;
+    mixChannels(out, frames);
+  }
+  // As a device does between its buffers.
+  BufferFeed::makeAhead();
 }
 
 } // namespace snd

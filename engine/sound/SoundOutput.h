@@ -18,6 +18,9 @@
 // of render() in pull mode). A routine may play and queue on its channel.
 // Callers that keep state shared with their routines take the same lock
 // with OutputLock, so a routine never runs halfway through their operation.
+// In a web page there is one thread and the lock does nothing: the device's
+// callback runs on the page's thread between the game's frames, and no
+// call here ever yields to the page, so none of them is ever cut in two.
 
 #include <cstddef>
 #include <cstdint>

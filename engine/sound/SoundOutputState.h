@@ -63,6 +63,13 @@ void startVoice(Channel *channel, SoundHandle *handle);
 void mixChannels(int16_t *out, int frames);
 // Releases channels disposed during a mixer pass. Lock held.
 void reapChannels();
+// One buffer of an output (the device, the silent output): mixed and shown
+// to the observer, unless pull mode has the mixer (false, out untouched).
+// Lock held; once it is let go, the output calls BufferFeed::makeAhead.
+bool mixForOutput(int16_t *out, int frames);
+// One buffer of the silent output, which nobody hears: mixForOutput under
+// the lock, then makeAhead. Call without the lock.
+void mixUnheard(int16_t *out, int frames);
 
 // Keeps SDL from trying ALSA (and sndio over it) where ALSA has nothing to
 // play on: alsa-lib fills the terminal with errors before SDL moves on.
@@ -70,8 +77,9 @@ void reapChannels();
 void leaveOutAlsaWithoutACard();
 
 // The output of last resort, where no audio driver opens: a thread of our
-// own that mixes a device buffer every 10 ms of real time and drops the
-// sound. Started and stopped by the device side, never with the lock held.
+// own (in a web page, a timer of the page) that mixes a device buffer every
+// 10 ms of real time and drops the sound. Started and stopped by the device
+// side, never with the lock held.
 bool startSilentOutput();
 void stopSilentOutput();
 // What deviceDriver() names it.

@@ -17,7 +17,8 @@ void restartDevice(const char *fallbackDriver);
 // In pull mode, every refill of a module or stream waits until the music's
 // own thread has made the block it hands over (BufferFeed.h), rather than
 // leave the buffer silent: the same file gives the same PCM on any machine.
-// A device never waits, whatever this says.
+// A device never waits, whatever this says. (The feed without a thread, in
+// a web page, makes the block in the refill itself: nothing to wait for.)
 void waitForDecoders(bool wait);
 
 } // namespace testing

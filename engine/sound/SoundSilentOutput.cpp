@@ -1,5 +1,6 @@
 // The silent output: where not even SDL's dummy driver opens, this thread
-// takes the device's place. It mixes one device buffer per 10 ms of real
+// takes the device's place (in a web page, a timer does:
+// SoundSilentOutputWeb.cpp). It mixes one device buffer per 10 ms of real
 // time, as a device would ask for them, so sounds end when they would have
 // been heard, callbacks run, and isPlaying stays truthful.
 
@@ -11,8 +12,6 @@
 #include "SoundOutputState.h"
 
 namespace snd {
-
-const char kSilentDriver[] = "silent";
 
 namespace {
 
@@ -26,14 +25,7 @@ void run() {
   std::vector<int16_t> buffer((size_t)kDeviceFrames * 2);
   Clock::time_point next = Clock::now();
   while (gRunning.load()) {
-    {
-      OutputLock lock;
-      OutputState &s = state();
-      if (!s.pull) {
-        mixChannels(buffer.data(), kDeviceFrames);
-        if (s.observer) s.observer(buffer.data(), kDeviceFrames, s.observerUser);
-      }
-    }
+    mixUnheard(buffer.data(), kDeviceFrames);
     next += period;
     Clock::time_point now = Clock::now();
     // Fallen far behind (a stopped process, a loaded machine): keep the pace
