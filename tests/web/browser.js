@@ -45,8 +45,11 @@ class Browser {
     this.browser = browser;
     this.profile = profile;
     this.errors = [];
-    this.opened = [];
-    browser.on('targetcreated', (t) => this.opened.push(t));
+  }
+
+  // How many of the browser's tabs and windows show an address starting so.
+  tabsAt(prefix) {
+    return this.browser.targets().filter((t) => t.url().startsWith(prefix)).length;
   }
 
   // A page whose errors are collected; `beforeLoad` runs in it before any

@@ -9,6 +9,8 @@ class GamePage {
   constructor(page, url) {
     this.page = page;
     this.url = url;
+    // Where the ball was last seen, for the next search to start from.
+    this.ball = null;
   }
 
   // Loads the page and waits for its canvas.
@@ -39,15 +41,22 @@ class GamePage {
     return { shot, at: { left: 0, top: 0, scale: shot.width / 640 } };
   }
 
-  // Screenshots for up to `seconds` until `ready(shot, at)` holds.
-  async watch(seconds, ready) {
+  // Polls `holds()` for up to `seconds` until it is true.
+  async until(seconds, holds) {
     const end = Date.now() + seconds * 1000;
     do {
-      const { shot, at } = await this.shot();
-      if (await ready(shot, at)) return true;
+      if (await holds()) return true;
       await sleep(50);
     } while (Date.now() < end);
     return false;
+  }
+
+  // Screenshots for up to `seconds` until `ready(shot, at)` holds.
+  watch(seconds, ready) {
+    return this.until(seconds, async () => {
+      const { shot, at } = await this.shot();
+      return ready(shot, at);
+    });
   }
 
   // The pointer to (x, y) of the game's picture.
@@ -56,13 +65,14 @@ class GamePage {
     await this.page.mouse.move(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale);
   }
 
-  // Holds a key or the button until `seen` holds (the game reads live state
-  // once a frame, and frames come slowly on software GL), then lets go.
-  async hold(what, seconds, seen) {
+  // Holds a key (or the mouse button) down while `waiting()` runs: the
+  // game reads live state once a frame, and frames come slowly on software
+  // GL, so a press is held until its effect is seen.
+  async hold(what, waiting) {
     const key = what !== 'button';
     await (key ? this.page.keyboard.down(what) : this.page.mouse.down());
     try {
-      return await this.watch(seconds, seen);
+      return await waiting();
     } finally {
       await (key ? this.page.keyboard.up(what) : this.page.mouse.up());
     }

@@ -13,7 +13,7 @@ async function waitForTitle(game, seconds = 120) {
 
 // The bat's centre under the ball (its left edge 37 left of the centre).
 async function followBall(game, s, at) {
-  const ball = findBall(s, at);
+  const ball = (game.ball = findBall(s, at, game.ball));
   if (ball) await game.pointTo(ball.x + 8 - 37, 300);
   return ball;
 }
@@ -22,7 +22,8 @@ async function followBall(game, s, at) {
 // starts to fade, then the logo goes while the bat keeps the ball in play.
 async function startGame(game) {
   await game.pointTo(300, 300);
-  check(await game.hold('button', 30, (s, at) => logoShown(s, at) < 0.9), 'the click did not start a game');
+  const fading = await game.hold('button', () => game.watch(30, (s, at) => logoShown(s, at) < 0.9));
+  check(fading, 'the click did not start a game');
   const gone = await game.watch(30, async (s, at) => (await followBall(game, s, at), logoShown(s, at) < 0.4));
   check(gone, 'the logo stayed after the click');
 }
@@ -31,7 +32,7 @@ async function startGame(game) {
 async function loseBall(game, seconds = 120) {
   const over = await game.watch(seconds, async (s, at) => {
     if (logoShown(s, at) > 0.9) return true;
-    const ball = findBall(s, at);
+    const ball = (game.ball = findBall(s, at, game.ball));
     if (ball) await game.pointTo(ball.x < 250 ? 430 : 17, 300);
     return false;
   });

@@ -22,7 +22,7 @@ module.exports = [
         'sound before the first click');
       await startGame(game);
       let a = null, from = -1;
-      const heard = await game.watch(60, async () => {
+      const heard = await game.until(60, async () => {
         a = await recorded(game.page);
         from = onset(a.samples, a.rate, 0.01);
         return from >= 0 && a.samples.length >= from + a.rate * 0.4;

@@ -3,7 +3,10 @@
 'use strict';
 const { check } = require('./check');
 const { readValue } = require('./sprites');
+const { sleep } = require('./game-page');
 const { waitForTitle, followBall, startGame, loseBall } = require('./play');
+
+const publisherPage = 'https://www.example.com/quarvel';
 
 // The game's saved "scores.raw" as the page's IndexedDB holds it ({ best,
 // runs }), or null: whatever database the page keeps its files in.
@@ -35,7 +38,8 @@ function storedScores(page) {
 // reached the browser's storage with `runs` runs counted.
 async function quit(game, runs) {
   let stored = null;
-  const saved = await game.hold('Escape', 60, async () => (stored = await storedScores(game.page)) && stored.runs === runs);
+  const saved = await game.hold('Escape', () =>
+    game.until(60, async () => (stored = await storedScores(game.page)) && stored.runs === runs));
   check(saved, `Escape: no save of run ${runs} reached the browser's storage (${JSON.stringify(stored)})`);
   return stored;
 }
@@ -65,6 +69,21 @@ module.exports = [
       let shown = null;
       const kept = await game.watch(30, (s, at) => (shown = readValue(s, at, 635, 259)) === best);
       check(kept, `after the reload the panel shows a best score of ${shown}, not ${best}`);
+    },
+  },
+  {
+    name: "the ninth exit opens the publisher's page in a new tab, no exit before it",
+    async run(game, browser) {
+      const tabs = () => browser.tabsAt(publisherPage);
+      await game.load();
+      for (let run = 1; run <= 9; run++) {
+        if (run > 1) await game.reload();
+        await waitForTitle(game);
+        await quit(game, run);
+        if (run < 9) check(tabs() === 0, `the publisher's page opened at exit ${run}`);
+      }
+      for (let i = 0; i < 300 && tabs() === 0; i++) await sleep(100);
+      check(tabs() === 1, `${tabs()} tabs of the publisher's page after the ninth exit, not 1`);
     },
   },
 ];
