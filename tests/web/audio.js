@@ -37,9 +37,9 @@ function tapAudio() {
   if (window.webkitAudioContext) window.webkitAudioContext = Tapped;
 }
 
-// All the page has played so far: { rate, contexts, samples: Float32Array }.
-async function recorded(page) {
-  const r = await page.evaluate(() => {
+// All the game's page has played so far: { rate, contexts, samples }.
+async function recorded(game) {
+  const r = await game.evaluate(() => {
     const a = window.__quarvelAudio;
     if (!a) return null;
     const all = new Float32Array(a.chunks.reduce((n, c) => n + c.length, 0));

@@ -13,22 +13,45 @@ class GamePage {
     this.ball = null;
   }
 
-  // Loads the page and waits for its canvas.
-  async load() {
-    await this.page.goto(this.url, { waitUntil: 'load', timeout: 120000 });
-    await this.page.waitForSelector('canvas', { visible: true, timeout: 60000 });
+  // Runs `fn(...args)` in the page and answers its (awaited) result. Unlike
+  // puppeteer's own evaluate, this is no user gesture: a page that has had
+  // one may start its sound, and only the test's own input may do that.
+  async evaluate(fn, ...args) {
+    this.session ||= await this.page.createCDPSession();
+    const r = await this.session.send('Runtime.evaluate', {
+      expression: `(${fn})(...${JSON.stringify(args)})`,
+      awaitPromise: true,
+      returnByValue: true,
+      userGesture: false,
+    });
+    if (r.exceptionDetails) throw new Error(`in the page: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
   }
 
-  async reload() {
-    await this.page.reload({ waitUntil: 'load', timeout: 120000 });
-    await this.page.waitForSelector('canvas', { visible: true, timeout: 60000 });
+  // Loads the page (or loads it again) and waits for its canvas.
+  async load(again = false) {
+    await (again ? this.page.reload({ timeout: 120000 }) : this.page.goto(this.url, { timeout: 120000 }));
+    const shown = await this.until(60, async () => (await this.canvasBox()) !== null);
+    if (!shown) throw new Error('the page shows no canvas');
   }
 
-  // Where the canvas stands in the page (CSS pixels); the game's picture
-  // fills it.
+  reload() {
+    return this.load(true);
+  }
+
+  // Where the canvas stands in the page (CSS pixels), or null when there is
+  // none to see.
+  canvasBox() {
+    return this.evaluate(() => {
+      const c = document.querySelector('canvas'), r = c && c.getBoundingClientRect();
+      return r && r.width > 0 ? { x: r.x, y: r.y, width: r.width, height: r.height } : null;
+    });
+  }
+
+  // Where the canvas stands; the game's picture fills it.
   async box() {
-    const box = await (await this.page.$('canvas')).boundingBox();
-    if (!box || box.width < 1) throw new Error('the canvas is not shown');
+    const box = await this.canvasBox();
+    if (!box) throw new Error('the canvas is not shown');
     return box;
   }
 
@@ -36,8 +59,10 @@ class GamePage {
   // picture stands on it.
   async shot() {
     const box = await this.box();
-    const png = await this.page.screenshot({ clip: box, encoding: 'binary', captureBeyondViewport: false });
-    const shot = decodePng(Buffer.from(png));
+    // Straight through the protocol: puppeteer's own screenshot runs
+    // scripts in the page that count as a user gesture.
+    const { data } = await this.session.send('Page.captureScreenshot', { format: 'png', clip: { ...box, scale: 1 } });
+    const shot = decodePng(Buffer.from(data, 'base64'));
     return { shot, at: { left: 0, top: 0, scale: shot.width / 640 } };
   }
 

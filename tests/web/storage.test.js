@@ -10,8 +10,8 @@ const publisherPage = 'https://www.example.com/quarvel';
 
 // The game's saved "scores.raw" as the page's IndexedDB holds it ({ best,
 // runs }), or null: whatever database the page keeps its files in.
-function storedScores(page) {
-  return page.evaluate(async () => {
+function storedScores(game) {
+  return game.evaluate(async () => {
     const request = (r) => new Promise((ok, ko) => ((r.onsuccess = () => ok(r.result)), (r.onerror = () => ko(r.error))));
     for (const { name } of await indexedDB.databases()) {
       const db = await request(indexedDB.open(name));
@@ -39,7 +39,7 @@ function storedScores(page) {
 async function quit(game, runs) {
   let stored = null;
   const saved = await game.hold('Escape', () =>
-    game.until(60, async () => (stored = await storedScores(game.page)) && stored.runs === runs));
+    game.until(60, async () => (stored = await storedScores(game)) && stored.runs === runs));
   check(saved, `Escape: no save of run ${runs} reached the browser's storage (${JSON.stringify(stored)})`);
   return stored;
 }
@@ -72,6 +72,9 @@ module.exports = [
     },
   },
   {
+    // A browser opens a tab only within moments of the player's click or
+    // key, and Escape does not count: the ninth run's player clicks the page
+    // beside the canvas (which does not start a game) just before Escape.
     name: "the ninth exit opens the publisher's page in a new tab, no exit before it",
     async run(game, browser) {
       const tabs = () => browser.tabsAt(publisherPage);
@@ -79,11 +82,16 @@ module.exports = [
       for (let run = 1; run <= 9; run++) {
         if (run > 1) await game.reload();
         await waitForTitle(game);
+        if (run === 9) {
+          const box = await game.box();
+          await game.page.mouse.click(box.x + 4, box.y + box.height + 12);
+        }
         await quit(game, run);
         if (run < 9) check(tabs() === 0, `the publisher's page opened at exit ${run}`);
       }
       for (let i = 0; i < 300 && tabs() === 0; i++) await sleep(100);
-      check(tabs() === 1, `${tabs()} tabs of the publisher's page after the ninth exit, not 1`);
+      const said = await game.evaluate(() => document.body.innerText.replace(/\s+/g, ' '));
+      check(tabs() === 1, `${tabs()} tabs of the publisher's page after the ninth exit, not 1; the page says: ${said}`);
     },
   },
 ];
