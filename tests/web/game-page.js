@@ -13,12 +13,17 @@ class GamePage {
     this.ball = null;
   }
 
+  // The page's own DevTools protocol session, for what puppeteer would do
+  // with a gesture.
+  async protocol() {
+    return (this.session ||= await this.page.createCDPSession());
+  }
+
   // Runs `fn(...args)` in the page and answers its (awaited) result. Unlike
   // puppeteer's own evaluate, this is no user gesture: a page that has had
   // one may start its sound, and only the test's own input may do that.
   async evaluate(fn, ...args) {
-    this.session ||= await this.page.createCDPSession();
-    const r = await this.session.send('Runtime.evaluate', {
+    const r = await (await this.protocol()).send('Runtime.evaluate', {
       expression: `(${fn})(...${JSON.stringify(args)})`,
       awaitPromise: true,
       returnByValue: true,
@@ -61,7 +66,7 @@ class GamePage {
     const box = await this.box();
     // Straight through the protocol: puppeteer's own screenshot runs
     // scripts in the page that count as a user gesture.
-    const { data } = await this.session.send('Page.captureScreenshot', { format: 'png', clip: { ...box, scale: 1 } });
+    const { data } = await (await this.protocol()).send('Page.captureScreenshot', { format: 'png', clip: { ...box, scale: 1 } });
     const shot = decodePng(Buffer.from(data, 'base64'));
     return { shot, at: { left: 0, top: 0, scale: shot.width / 640 } };
   }
