@@ -169,4 +169,13 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan/tests/sound --output-on
 echo "== main build =="
 cmake --build build --target quarvel_api_docs || status=1  # API reference: any doxygen warning fails
 ctest --test-dir build --output-on-failure -j2 --timeout 300 || status=1
+# The game as a web page: built with the cached WebAssembly libraries, then
+# played in headless Chromium (no display needed).
+echo "== web page (headless Chromium) =="
+if ./scripts/web-build.sh; then
+  tests/web/run.sh build-web || status=1
+else
+  echo "the web page did not build: its tests did not run"
+  status=1
+fi
 exit $status

@@ -17,7 +17,8 @@ dev=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils dbus-x11
   xserver-xorg-core xserver-xorg-video-dummy
   desktop-file-utils appstream dpkg-dev lintian imagemagick doxygen
-  sway grim weston xwayland mutter kwin-wayland kwin-style-breeze)
+  sway grim weston xwayland mutter kwin-wayland kwin-style-breeze
+  chromium nodejs)
 
 case "${1:-}" in
   game) packages=("${game[@]}") ;;
@@ -30,6 +31,9 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser tests install their driver with npm, which some builds of
+# nodejs carry within and Debian's packages apart.
+if [ "${1:-}" = dev ] && ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
