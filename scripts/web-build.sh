@@ -14,6 +14,10 @@ build_dir=${2:-$source_dir/build-web}
 shift $(($# < 2 ? $# : 2))
 
 "$here/scripts/deps.sh" web
+# Debian's emcc runs "python3" from PATH; a Python of the user's own found
+# first (pyenv's shims, a virtual environment) makes every compile several
+# times slower or lacks what emscripten needs. Its own Python is Debian's.
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 prefix=$("$here/scripts/web-libs.sh" | tail -n 1)
 # Release: no debug information in the page, which would make its
 # WebAssembly several times larger.

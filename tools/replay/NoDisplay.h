@@ -6,6 +6,7 @@
 // which runs under node, where there is no page to draw on. The window only
 // remembers a quit; pictures load nothing and draw nothing. Nothing the
 // game decides depends on what is drawn.
+#include "KMiscTools.h"
 #include "KGraphic.h"
 #include "KWindow.h"
 
@@ -15,7 +16,12 @@ class NoDisplayWindow : public KWindow {
   void setDefaultWorldView() override {}
   void setWorldView(float, float, float, float, bool) override {}
   void setClearColor(float, float, float, float) override {}
-  bool createGameWindow(short, short, short, bool, const char *) override { return true; }
+  // Opening the engine's window is what finds the package's data; the
+  // sounds are loaded from there after it.
+  bool createGameWindow(short, short, short, bool, const char *) override {
+    KMiscTools::initMiscTools();
+    return true;
+  }
   void terminate() override { quit = true; }
   void toggleFullScreen(bool) override {}
   bool hasFocus() override { return true; }
