@@ -11,7 +11,8 @@ root=$PWD
 # ThreadSanitizer over the sound tests only: the output thread races the
 # caller's operations there.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=thread -DQUARVEL_BUILD_GAME=OFF >/dev/null
-cmake --build build-tsan --target sound_tests sound_device_tests sound_data_tests sound_module_tests sound_stream_tests
+cmake --build build-tsan --target sound_tests sound_device_tests sound_data_tests sound_module_tests sound_stream_tests \
+  sound_inline_feed_tests sound_inline_feed_device_tests
 
 # A private X server for the tests that need a display.
 for n in $(seq 91 140); do
@@ -174,6 +175,9 @@ ctest --test-dir build --output-on-failure -j2 --timeout 300 || status=1
 echo "== web page (headless Chromium) =="
 if ./scripts/web-build.sh; then
   tests/web/run.sh build-web || status=1
+  # The same rules, frame for frame: the replay harness of each build on the
+  # same input.
+  tests/web/replay-matches-linux.sh build/Quarvel/quarvel-replay build-web/quarvel-replay.js || status=1
 else
   echo "the web page did not build: its tests did not run"
   status=1

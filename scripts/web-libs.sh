@@ -20,6 +20,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-source.sh
+# emcc runs "python3" from PATH: Debian's own, not a user's pyenv shim or
+# virtual environment, which makes each of SDL's 300 configure checks slower.
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 
 # Source package, and the Linux package whose version to follow.
 packages=(libsdl2:libsdl2-dev zlib:zlib1g-dev libpng1.6:libpng-dev libjpeg-turbo:libjpeg62-turbo-dev
