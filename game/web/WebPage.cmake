@@ -5,6 +5,7 @@
 # keeps in the browser's storage: page.js, which also runs main).
 set(QUARVEL_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/web)
 set_target_properties(quarvel PROPERTIES SUFFIX ".html")
+target_sources(quarvel PRIVATE ${QUARVEL_WEB_DIR}/PageLeave.cpp)
 target_link_options(quarvel PRIVATE
   "SHELL:--shell-file ${QUARVEL_WEB_DIR}/shell.html"
   "SHELL:--pre-js ${QUARVEL_WEB_DIR}/page.js"

@@ -44,31 +44,49 @@ async function quit(game, runs) {
   return stored;
 }
 
+// A game played until a brick breaks and the ball is lost: the best score
+// the panel then shows.
+async function scoreAndLose(game) {
+  await game.load();
+  await waitForTitle(game);
+  await startGame(game);
+  let score = null;
+  const broke = await game.watch(120, async (s, at) => {
+    await followBall(game, s, at);
+    return (score = readValue(s, at, 635, 333)) > 0;
+  });
+  check(broke, `no brick broken (score ${score})`);
+  await loseBall(game);
+  const { shot, at } = await game.shot();
+  const best = readValue(shot, at, 635, 259);
+  check(best >= score, `best score ${best} after a score of ${score}`);
+  return best;
+}
+
+async function reloadShowsBest(game, best) {
+  await game.reload();
+  await waitForTitle(game);
+  let shown = null;
+  const kept = await game.watch(30, (s, at) => (shown = readValue(s, at, 635, 259)) === best);
+  check(kept, `after the reload the panel shows a best score of ${shown}, not ${best}`);
+}
+
 module.exports = [
   {
     name: 'the best score is kept across a reload and shown on the panel',
     async run(game) {
-      await game.load();
-      await waitForTitle(game);
-      await startGame(game);
-      let score = null;
-      const broke = await game.watch(120, async (s, at) => {
-        await followBall(game, s, at);
-        return (score = readValue(s, at, 635, 333)) > 0;
-      });
-      check(broke, `no brick broken (score ${score})`);
-      await loseBall(game);
-      const { shot, at } = await game.shot();
-      const best = readValue(shot, at, 635, 259);
-      check(best >= score, `best score ${best} after a score of ${score}`);
+      const best = await scoreAndLose(game);
       const stored = await quit(game, 1);
       check(stored.best === best, `stored best score ${stored.best}, shown ${best}`);
-
-      await game.reload();
-      await waitForTitle(game);
-      let shown = null;
-      const kept = await game.watch(30, (s, at) => (shown = readValue(s, at, 635, 259)) === best);
-      check(kept, `after the reload the panel shows a best score of ${shown}, not ${best}`);
+      await reloadShowsBest(game, best);
+    },
+  },
+  {
+    // Most players leave a page by reloading or closing it, not by Escape.
+    name: 'the best score is kept when the page is reloaded with the game still running',
+    async run(game) {
+      const best = await scoreAndLose(game);
+      await reloadShowsBest(game, best);
     },
   },
   {
