@@ -64,11 +64,23 @@ class GamePage {
   // picture stands on it.
   async shot() {
     const box = await this.box();
+    const shot = await this.capture({ ...box, scale: 1 });
+    return { shot, at: { left: 0, top: 0, scale: shot.width / 640 } };
+  }
+
+  // A screenshot of the whole view, and where the game's picture stands
+  // on it (the canvas's place, at one shot pixel per CSS pixel).
+  async viewShot() {
+    const box = await this.box();
+    return { shot: await this.capture(), at: { left: box.x, top: box.y, scale: box.width / 640 } };
+  }
+
+  // The page's pixels in `clip` (all of the view when none), decoded.
+  async capture(clip) {
     // Straight through the protocol: puppeteer's own screenshot runs
     // scripts in the page that count as a user gesture.
-    const { data } = await (await this.protocol()).send('Page.captureScreenshot', { format: 'png', clip: { ...box, scale: 1 } });
-    const shot = decodePng(Buffer.from(data, 'base64'));
-    return { shot, at: { left: 0, top: 0, scale: shot.width / 640 } };
+    const { data } = await (await this.protocol()).send('Page.captureScreenshot', { format: 'png', ...(clip && { clip }) });
+    return decodePng(Buffer.from(data, 'base64'));
   }
 
   // Polls `holds()` for up to `seconds` until it is true.

@@ -82,9 +82,10 @@ function findBall(shot, at, near = null) {
   return (near && search([near.colour], near.x - r, near.x + r, near.y - r, near.y + r)) || search([0, 57], 18, 487, 18, 452);
 }
 
-// Where the bat stands (its left edge in the picture), or -1.
-function findBat(shot, at) {
-  let best = -1, bestMatch = 0.9;
+// Where the bat stands (its left edge in the picture), or -1. A picture
+// shown larger by a fraction is smoothed: less of the sprite matches there.
+function findBat(shot, at, floor = 0.9) {
+  let best = -1, bestMatch = floor;
   for (let x = 17; x <= 430; x++) {
     const m = spriteMatch(shot, at, 165, 3, 74, 26, x, 440, bestMatch);
     if (m > bestMatch) (bestMatch = m), (best = x);
