@@ -3,7 +3,9 @@
 // SDL's dummy driver takes over; it still asks for sound in real time, so
 // sounds end when they would have been heard. Where even that fails, a
 // silent output of our own (SoundSilentOutput.cpp) runs the mixer at the
-// same pace, so sounds still end and routines still run.
+// same pace, so sounds still end and routines still run. In a web page,
+// until the player's first click or key lets sound start, a page timer does
+// the same for the device (SoundHeldContextWeb.cpp).
 
 #include <SDL.h>
 
@@ -122,6 +124,9 @@ void openDevice() {
   }
   gDevice = dev;
   SDL_PauseAudioDevice(dev, 0);
+#ifdef __EMSCRIPTEN__
+  startWhileDeviceHeld();
+#endif
 }
 
 void shutdown() {
@@ -129,6 +134,9 @@ void shutdown() {
   ++gGeneration;
   // Closing waits for the device thread, which may be waiting for the
   // output lock: the caller must not hold it.
+#ifdef __EMSCRIPTEN__
+  stopWhileDeviceHeld();
+#endif
   if (gDevice != 0) SDL_CloseAudioDevice(gDevice);
   gDevice = 0;
   if (gSilent) stopSilentOutput();

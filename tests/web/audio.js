@@ -1,13 +1,24 @@
 // What the page plays, as it reaches the speakers: every AudioContext the
 // page makes is one whose destination is a tap that passes the sound on to
-// the real destination and records it (mono, the two sides averaged).
+// the real destination and records it (mono, the two sides averaged). Also
+// what the page hands over, block by block, to each of its script
+// processors (SDL's output): on a loaded machine the speakers may play a
+// late block's place with an older one, and these are the blocks the
+// player would hear on one that keeps up.
 'use strict';
 
 // Runs in the page before its own scripts (puppeteer's evaluateOnNewDocument).
 function tapAudio() {
   const Base = window.AudioContext || window.webkitAudioContext;
   if (!Base) return;
-  const record = (window.__quarvelAudio = { rate: 0, contexts: 0, chunks: [] });
+  const record = (window.__quarvelAudio = { rate: 0, contexts: 0, chunks: [], handed: [] });
+  const mono = (buffer) => {
+    const left = buffer.getChannelData(0), right = buffer.numberOfChannels > 1 ? buffer.getChannelData(1) : left;
+    const out = new Float32Array(left.length);
+    for (let i = 0; i < out.length; i++) out[i] = (left[i] + right[i]) / 2;
+    return out;
+  };
+  const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
   class Tapped extends Base {
     constructor(...args) {
       super(...args);
@@ -18,38 +29,48 @@ function tapAudio() {
       this.__tap.connect(speakers);
       // A processor that hears the tap; its own output stays silent, but it
       // must reach the destination to be run at all.
-      const recorder = this.createScriptProcessor(4096, 2, 1);
-      recorder.onaudioprocess = (e) => {
-        const input = e.inputBuffer, left = input.getChannelData(0);
-        const right = input.numberOfChannels > 1 ? input.getChannelData(1) : left;
-        const mono = new Float32Array(left.length);
-        for (let i = 0; i < mono.length; i++) mono[i] = (left[i] + right[i]) / 2;
-        record.chunks.push(mono);
-      };
+      const recorder = super.createScriptProcessor(4096, 2, 1);
+      recorder.onaudioprocess = (e) => record.chunks.push(mono(e.inputBuffer));
       this.__tap.connect(recorder);
       recorder.connect(speakers);
     }
     get destination() {
       return this.__tap;
     }
+    // The page's processors: each block they fill is kept as well.
+    createScriptProcessor(...args) {
+      const node = super.createScriptProcessor(...args);
+      Object.defineProperty(node, 'onaudioprocess', {
+        get: () => handler.get.call(node),
+        set: (fill) =>
+          handler.set.call(node, fill && ((e) => {
+            fill.call(node, e);
+            record.handed.push(mono(e.outputBuffer));
+          })),
+      });
+      return node;
+    }
   }
   window.AudioContext = Tapped;
   if (window.webkitAudioContext) window.webkitAudioContext = Tapped;
 }
 
-// All the game's page has played so far: { rate, contexts, samples }.
-async function recorded(game) {
-  const r = await game.evaluate(() => {
+// All the game's page has played so far: { rate, contexts, samples }. Of
+// `what` the page recorded: the speakers' 'chunks', or the blocks 'handed'
+// to them.
+async function recorded(game, what = 'chunks') {
+  const r = await game.evaluate((what) => {
     const a = window.__quarvelAudio;
     if (!a) return null;
-    const all = new Float32Array(a.chunks.reduce((n, c) => n + c.length, 0));
+    const chunks = a[what];
+    const all = new Float32Array(chunks.reduce((n, c) => n + c.length, 0));
     let at = 0;
-    for (const c of a.chunks) all.set(c, at), (at += c.length);
+    for (const c of chunks) all.set(c, at), (at += c.length);
     let text = '';
     const bytes = new Uint8Array(all.buffer);
     for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
     return { rate: a.rate, contexts: a.contexts, base64: btoa(text) };
-  });
+  }, what);
   if (!r) return { rate: 0, contexts: 0, samples: new Float32Array(0) };
   const bytes = Buffer.from(r.base64, 'base64');
   return { rate: r.rate, contexts: r.contexts, samples: new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4) };
