@@ -35,7 +35,23 @@ EM_JS(int, showPageAlert, (const char *title, const char *text1, const char *tex
   });
   var ok = document.createElement("button");
   ok.textContent = "OK";
-  var close = function() { if (box.parentNode) box.parentNode.removeChild(box); };
+  // In full screen only the full-screen element's part of the page is
+  // seen: the message goes there, and follows the page in and out of it.
+  // (A canvas shows no children: full screen is left instead.)
+  var place = function() {
+    var host = document.fullscreenElement || document.body;
+    if (host instanceof HTMLCanvasElement) {
+      document.exitFullscreen();
+      host = document.body;
+    }
+    if (box.parentNode === host) return;
+    host.appendChild(box);
+    ok.focus();
+  };
+  var close = function() {
+    document.removeEventListener("fullscreenchange", place);
+    if (box.parentNode) box.parentNode.removeChild(box);
+  };
   ok.onclick = close;
   // The keys the desktop dialog takes; they go no further, to the game.
   box.addEventListener("keydown", function(e) {
@@ -44,8 +60,8 @@ EM_JS(int, showPageAlert, (const char *title, const char *text1, const char *tex
   });
   panel.appendChild(ok);
   box.appendChild(panel);
-  document.body.appendChild(box);
-  ok.focus();
+  document.addEventListener("fullscreenchange", place);
+  place();
   return 1;
 });
 
