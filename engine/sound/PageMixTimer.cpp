@@ -28,8 +28,10 @@ void PageMixTimer::stop() {
 
 void PageMixTimer::tick(void *self) {
   PageMixTimer &t = *static_cast<PageMixTimer *>(self);
+  // One page thread: the timers can share the buffer they drop.
   static std::vector<int16_t> buffer((size_t)kDeviceFrames * 2);
   double now = emscripten_get_now();
+  // Time not wanted is not made up later: the pace starts again from now.
   if (t._wanted && !t._wanted()) {
     t._next = now;
     return;
