@@ -1,6 +1,8 @@
-# The examples that make sense in a web page, each a page of its own in the
-# build folder's examples/: NAME.html with its .js, .wasm and .data. The
-# others change the display's modes or write files, which a page cannot.
+# The examples built as web pages, each a page of its own in the build
+# folder's examples/: NAME.html with its .js, .wasm and .data, on a shell
+# of ours (the canvas, and what the program prints below it). So far the
+# sound and music ones, which play in a page as they are; display modes and
+# fades have no meaning there.
 # One line an example: its name, then what its program reads, each file
 # as SOURCE@PATH, PATH being where the program looks for it.
 set(QUARVEL_EXAMPLE_SHELL ${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html)

@@ -32,10 +32,11 @@ function levels(a, from, span, pitches) {
   return out;
 }
 
-function musicTest(example, span, has, lacks) {
-  const [other, otherHz] = lacks;
+// The piece of `example`'s page holds the pitches named in `has`, and not
+// `other`, over its first `span` seconds.
+function musicTest(example, span, has, other) {
   return {
-    name: `${example}'s music heard after the first click: ${Object.keys(has).join(' ')} above the sharps, no ${other}`,
+    name: `${example}'s music heard after the first click: ${has.join(' ')} above the sharps, no ${other}`,
     page: `examples/${example}.html`,
     beforeLoad: tapAudio,
     async run(game) {
@@ -55,20 +56,21 @@ function musicTest(example, span, has, lacks) {
         return from >= 0 && a.samples.length >= from + a.rate * span;
       });
       check(heard, `no music after the click (${a.samples.length} samples recorded)`);
-      const level = levels(a, from, span, { ...has, ...sharps, [other]: otherHz });
+      const asked = Object.fromEntries([...has, other].map((k) => [k, hz[k]]));
+      const level = levels(a, from, span, { ...asked, ...sharps });
       const text = Object.entries(level).map(([k, v]) => `${k} ${v.toFixed(4)}`).join(', ');
       // The drums' noise reaches every pitch a little: the piece's own
       // notes stand at least twice as high as the loudest sharp.
       const noise = Math.max(...Object.keys(sharps).map((k) => level[k]));
-      for (const name of Object.keys(has))
+      for (const name of has)
         check(level[name] > 0.0005 && level[name] > 2 * noise, `${name} not heard above the sharps: ${text}`);
-      const loudest = Math.max(...Object.keys(has).map((k) => level[k]));
+      const loudest = Math.max(...has.map((k) => level[k]));
       check(level[other] < loudest / 4, `${other}, which this piece lacks, is heard: ${text}`);
     },
   };
 }
 
 module.exports = [
-  musicTest('module_music', 7, { C3: hz.C3, F3: hz.F3, A3: hz.A3, C5: hz.C5 }, ['C4', hz.C4]),
-  musicTest('stream_music', 3.5, { A3: hz.A3, C4: hz.C4, E4: hz.E4, F4: hz.F4 }, ['G4', hz.G4]),
+  musicTest('module_music', 7, ['C3', 'F3', 'A3', 'C5'], 'C4'),
+  musicTest('stream_music', 3.5, ['A3', 'C4', 'E4', 'F4'], 'G4'),
 ];
