@@ -12,9 +12,19 @@
 #include <cstdio>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "KAudio.h"
 
+#ifdef __EMSCRIPTEN__
+// In a web page the sound is mixed only while the program has handed
+// control back to the browser: the wait does, through Emscripten's sleep.
+static void wait(int ms) { emscripten_sleep(ms); }
+#else
 static void wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+#endif
 
 static void step(const char *what) { printf("%s\n", what); }
 

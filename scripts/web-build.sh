@@ -2,7 +2,8 @@
 # Builds the game as a web page: installs what is missing from Debian, builds
 # the libraries for WebAssembly once (scripts/web-libs.sh, cached outside the
 # tree), then the page into BUILD_DIR: quarvel.html with its .js, .wasm and
-# .data (the game's data/ preloaded).
+# .data (the game's data/ preloaded), and the example programs' pages into
+# BUILD_DIR/examples/.
 #   scripts/web-build.sh [SOURCE_DIR [BUILD_DIR]]
 # SOURCE_DIR defaults to this tree and BUILD_DIR to SOURCE_DIR/build-web;
 # further cmake options can follow. The page needs a web server (browsers
@@ -20,9 +21,13 @@ shift $(($# < 2 ? $# : 2))
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 prefix=$("$here/scripts/web-libs.sh" | tail -n 1)
 # Release: no debug information in the page, which would make its
-# WebAssembly several times larger.
+# WebAssembly several times larger. This tree's examples are asked for by
+# name, so that a folder configured before they had pages makes them too
+# (a game of one's own that holds the engine keeps its own choice).
+own=()
+[ "$source_dir" = "$here" ] && own=(-DQUARVEL_BUILD_EXAMPLES=ON)
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/WebToolchain.cmake" \
-  -DQUARVEL_WEB_LIBS="$prefix" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  -DQUARVEL_WEB_LIBS="$prefix" -DCMAKE_BUILD_TYPE=Release "${own[@]}" "$@" >/dev/null
 cmake --build "$build_dir"
 
 build_dir=$(cd "$build_dir" && pwd)

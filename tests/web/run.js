@@ -35,7 +35,8 @@ async function main() {
     let fault = null;
     try {
       const page = await browser.page(test.beforeLoad);
-      await test.run(new GamePage(page, site.url + 'quarvel.html'), browser);
+      // The game's page unless the test names another of the folder's.
+      await test.run(new GamePage(page, site.url + (test.page || 'quarvel.html')), browser);
     } catch (e) {
       fault = e && e.stack ? e.stack : String(e);
     }
