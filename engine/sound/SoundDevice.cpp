@@ -124,9 +124,7 @@ void openDevice() {
   }
   gDevice = dev;
   SDL_PauseAudioDevice(dev, 0);
-#ifdef __EMSCRIPTEN__
   startWhileDeviceHeld();
-#endif
 }
 
 void shutdown() {
@@ -134,9 +132,7 @@ void shutdown() {
   ++gGeneration;
   // Closing waits for the device thread, which may be waiting for the
   // output lock: the caller must not hold it.
-#ifdef __EMSCRIPTEN__
   stopWhileDeviceHeld();
-#endif
   if (gDevice != 0) SDL_CloseAudioDevice(gDevice);
   gDevice = 0;
   if (gSilent) stopSilentOutput();

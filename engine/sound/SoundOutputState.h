@@ -85,14 +85,13 @@ void stopSilentOutput();
 // What deviceDriver() names it.
 extern const char kSilentDriver[];
 
-#ifdef __EMSCRIPTEN__
 // In a page, while the browser holds the open device's audio context
 // suspended (until the player's first click or key), a timer of the page
-// mixes its buffers unheard in real time (SoundHeldContextWeb.cpp). Started
-// as the device opens, stopped before it closes; never with the lock held.
+// mixes its buffers unheard in real time (SoundHeldContextWeb.cpp); on the
+// desktop nothing holds an open device back. Started as the device opens,
+// stopped before it closes; never with the lock held.
 void startWhileDeviceHeld();
 void stopWhileDeviceHeld();
-#endif
 
 } // namespace snd
 
