@@ -45,7 +45,7 @@ emscripten=$(dpkg-query -W -f '${Version}' emscripten 2>/dev/null || emcc -dumpv
 # Raise when the way the libraries are built changes (options, flags, the
 # toolchain file's effect on them), so that caches built the old way are
 # left unused.
-recipe=1
+recipe=2
 key+="_emscripten-${emscripten}_recipe-$recipe"
 # An epoch's colon would split the prefix in PKG_CONFIG_LIBDIR-style lists.
 key=${key//:/_}
@@ -75,12 +75,14 @@ export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 2 ] || jobs=2
 
-# The library folder is given whole: a relative one would be taken from the
-# current folder by a project that declares it a path.
+# The library folder is given relative to the prefix, as the projects'
+# pkg-config files expect (SDL's puts it after its prefix), and typed: an
+# untyped one would be made absolute from the current folder by a project
+# that declares it a path.
 cmake_build() {
   (cd "$1" && cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUARVEL_WEB_LIBS="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib" "${@:2}" &&
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR:PATH=lib "${@:2}" &&
     cmake --build build-web -j "$jobs" && cmake --install build-web)
 }
 # Autotools' configure would try to run what emcc makes, unless it knows it
