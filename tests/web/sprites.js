@@ -127,4 +127,4 @@ function readValue(shot, at, rightX, y) {
   return text === '' ? null : Number(text);
 }
 
-module.exports = { spriteMatch, logoShown, findBall, findBat, panelShown, readValue };
+module.exports = { seen, close, spriteMatch, logoShown, findBall, findBat, panelShown, readValue };
