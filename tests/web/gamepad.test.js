@@ -70,14 +70,20 @@ function printedLines(game) {
 
 const pads = (game, fn, ...args) => game.evaluate(fn, ...args);
 
+// Both tests open the example with the first gamepad already shown.
+const examplePage = { page: 'examples/gamepads.html', beforeLoad: `(${scriptedGamepads})(${JSON.stringify(firstPad)})` };
+async function openExample(game) {
+  const out = printedLines(game);
+  await game.load();
+  return out;
+}
+
 module.exports = [
   {
     name: 'a gamepad is found with its product, axes and buttons, and its moves and presses arrive',
-    page: 'examples/gamepads.html',
-    beforeLoad: `(${scriptedGamepads})(${JSON.stringify(firstPad)})`,
+    ...examplePage,
     async run(game) {
-      const out = printedLines(game);
-      await game.load();
+      const out = await openExample(game);
       // The search at the window's opening: four axes (cookies 2 to 5) and
       // 17 buttons (6 to 22), each axis reading -32767 to 32767.
       const buttonCookies = Array.from({ length: 17 }, (_, i) => ` ${i + 1}:${i + 6}`).join('');
@@ -121,11 +127,9 @@ module.exports = [
   },
   {
     name: 'a gamepad shown after the window opened is found by searching again; a gone one is dropped',
-    page: 'examples/gamepads.html',
-    beforeLoad: `(${scriptedGamepads})(${JSON.stringify(firstPad)})`,
+    ...examplePage,
     async run(game) {
-      const out = printedLines(game);
-      await game.load();
+      const out = await openExample(game);
       await out.printed([`slot 0: ${firstPad}`, 'slot 1: None Found']);
       let from = out.lines.length;
       await pads(game, (id) => testPads.connect(1, id, 2, 4), secondPad);

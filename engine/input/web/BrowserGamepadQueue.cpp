@@ -30,26 +30,11 @@ void queueChanges(Queue *queue) {
   }
 }
 
+bool deviceOpen(const Device *device) { return device->open; }
+
 }  // namespace
 
-Queue *allocateQueue(Device *device) {
-  if (!device || !device->open) return nullptr;
-  if (!device->queue) {
-    device->queue.reset(new Queue);
-    device->queue->device = device;
-  }
-  return device->queue.get();
-}
-
-int createQueue(Queue *queue, uint32_t flags, int depth) {
-  if (!queue || depth <= 0) return EINVAL;
-  queue->elements.clear();
-  queue->depth = depth;
-  queue->started = false;
-  queue->pending.clear();
-  queue->next = 0;
-  return 0;
-}
+#include "input/HidQueueBook.inc"
 
 int addElement(Queue *queue, uint32_t cookie) {
   if (!queue) return EINVAL;
@@ -64,18 +49,6 @@ int addElement(Queue *queue, uint32_t cookie) {
   return ENOENT;
 }
 
-int startQueue(Queue *queue) {
-  if (!queue || queue->depth <= 0) return EINVAL;
-  queue->started = true;
-  return 0;
-}
-
-int stopQueue(Queue *queue) {
-  if (!queue) return EINVAL;
-  queue->started = false;
-  return 0;
-}
-
 bool nextEvent(Queue *queue, QueueEvent &event) {
   if (!queue || !queue->started) return false;
   if (queue->next >= queue->pending.size()) queueChanges(queue);
@@ -84,9 +57,6 @@ bool nextEvent(Queue *queue, QueueEvent &event) {
   return true;
 }
 
-int queueElementCount(const Queue *queue) { return queue ? (int)queue->elements.size() : 0; }
-int queueDepth(const Queue *queue) { return queue ? queue->depth : 0; }
-bool queueStarted(const Queue *queue) { return queue && queue->started; }
 // A page has no event nodes: the queue names the gamepad it reads instead.
 std::string queueNodePath(const Queue *queue) { return queue ? queue->device->name : std::string(); }
 
