@@ -2,8 +2,10 @@
 // API), each one a device described the way a joystick's report
 // descriptor is on the desktop, so that the gamepad search takes it as it
 // stands: the browser's id text as its product, the generic desktop
-// joystick usage, and in one application collection its axes (X, Y, ...)
-// with their range, then its buttons 1, 2, ... in the browser's order.
+// joystick usage (the search passes over the game pad usage, which a
+// desktop game pad may declare), and in one application collection its
+// axes (X, Y, ...) with their range, then its buttons 1, 2, ... in the
+// browser's order.
 //
 // A browser shows a gamepad to a page only once a button is pressed on it
 // with the page in view, and that is usually after the window opened and
