@@ -68,8 +68,6 @@ function printedLines(game) {
   };
 }
 
-const pads = (game, fn, ...args) => game.evaluate(fn, ...args);
-
 // Both tests open the example with the first gamepad already shown.
 const examplePage = { page: 'examples/gamepads.html', beforeLoad: `(${scriptedGamepads})(${JSON.stringify(firstPad)})` };
 async function openExample(game) {
@@ -99,7 +97,7 @@ module.exports = [
       ]);
 
       let from = out.lines.length;
-      await pads(game, () => {
+      await game.evaluate(() => {
         testPads.axis(0, 0, 1);
         testPads.axis(0, 1, -0.5);
         testPads.axis(0, 2, 0.7); // not an axis the search keeps: never reported
@@ -120,7 +118,7 @@ module.exports = [
       // Twelve buttons at once, more than the queue's depth of 8: none lost.
       from = out.lines.length;
       const twelve = Array.from({ length: 12 }, (_, i) => i + 4);
-      await pads(game, (list) => testPads.buttons(0, list, true), twelve);
+      await game.evaluate((list) => testPads.buttons(0, list, true), twelve);
       await out.printed(twelve.map((i) => `slot 0: button ${i + 1} down`), from);
       check(!out.lines.slice(from).some((l) => /axis/.test(l)), 'an axis reported that did not move');
     },
@@ -132,19 +130,19 @@ module.exports = [
       const out = await openExample(game);
       await out.printed([`slot 0: ${firstPad}`, 'slot 1: None Found']);
       let from = out.lines.length;
-      await pads(game, (id) => testPads.connect(1, id, 2, 4), secondPad);
+      await game.evaluate((id) => testPads.connect(1, id, 2, 4), secondPad);
       // R searches again, as re-creating the window does.
       await game.hold('r', () => game.until(30, async () => out.lines.slice(from).includes(`slot 1: ${secondPad}`)));
       await out.printed([`slot 0: ${firstPad}`, `slot 1: ${secondPad}`, '  4 buttons, cookies 1:4 2:5 3:6 4:7'], from);
       // The second gamepad's queue is its own: a press there is slot 1's.
       from = out.lines.length;
-      await pads(game, () => testPads.buttons(1, [1], true));
+      await game.evaluate(() => testPads.buttons(1, [1], true));
       await out.printed(['slot 1: button 2 down'], from);
 
       // The first one unplugged: the next search puts the second in slot 0,
       // with a new connection of its own in the registry kept as it was.
       from = out.lines.length;
-      await pads(game, () => testPads.disconnect(0));
+      await game.evaluate(() => testPads.disconnect(0));
       await game.hold('r', () => game.until(30, async () => out.lines.slice(from).includes('slot 1: None Found')));
       await out.printed([`slot 0: ${secondPad}`, '  queue on gamepad1.2: 6 elements, depth 8', 'slot 1: None Found'], from);
     },
