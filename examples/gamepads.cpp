@@ -10,6 +10,8 @@
 //   Escape   quit
 // Usage: gamepads [--frames N]   (N frames, then quit by itself)
 // Reading /dev/input/event* usually needs membership of the "input" group.
+// In a web page the browser's gamepads are found, each only once a button
+// has been pressed on it with the page in view: press R after that.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -9,24 +9,11 @@
 
 namespace hidreg {
 
-Queue *allocateQueue(Device *device) {
-  if (!device || device->fd < 0) return nullptr;
-  if (!device->queue) {
-    device->queue.reset(new Queue);
-    device->queue->device = device;
-  }
-  return device->queue.get();
-}
+namespace {
+bool deviceOpen(const Device *device) { return device->fd >= 0; }
+}  // namespace
 
-int createQueue(Queue *queue, uint32_t flags, int depth) {
-  if (!queue || depth <= 0) return EINVAL;
-  queue->elements.clear();
-  queue->depth = depth;
-  queue->started = false;
-  queue->pending.clear();
-  queue->next = 0;
-  return 0;
-}
+#include "input/HidQueueBook.inc"
 
 int addElement(Queue *queue, uint32_t cookie) {
   if (!queue) return EINVAL;
@@ -38,18 +25,6 @@ int addElement(Queue *queue, uint32_t cookie) {
       return 0;
     }
   return ENOENT;
-}
-
-int startQueue(Queue *queue) {
-  if (!queue || queue->depth <= 0) return EINVAL;
-  queue->started = true;
-  return 0;
-}
-
-int stopQueue(Queue *queue) {
-  if (!queue) return EINVAL;
-  queue->started = false;
-  return 0;
 }
 
 bool nextEvent(Queue *queue, QueueEvent &event) {
@@ -78,9 +53,6 @@ bool nextEvent(Queue *queue, QueueEvent &event) {
   }
 }
 
-int queueElementCount(const Queue *queue) { return queue ? (int)queue->elements.size() : 0; }
-int queueDepth(const Queue *queue) { return queue ? queue->depth : 0; }
-bool queueStarted(const Queue *queue) { return queue && queue->started; }
 std::string queueNodePath(const Queue *queue) { return queue ? queue->device->nodePath : std::string(); }
 
 }  // namespace hidreg

@@ -7,8 +7,10 @@
 ///
 /// The machine's HID devices as the kernel lists them (sysfs), each with its
 /// properties as a tree of named values, and event queues read from the
-/// device's event node. Devices and queues live as long as the process;
-/// asking again for the same device gives the same handle.
+/// device's event node. In a web page, the browser's gamepads instead, each
+/// described as a joystick, with queues of the changes seen in their state.
+/// Devices and queues live as long as the process; asking again for the
+/// same device gives the same handle.
 /// @ingroup input
 #include <cstdint>
 #include <string>
@@ -72,7 +74,7 @@ struct Queue;
 struct QueueEvent {
   uint32_t cookie;        ///< The element's cookie (see KHid.h).
   int32_t value;          ///< Its new value.
-  uint64_t microseconds;  ///< The kernel's time stamp.
+  uint64_t microseconds;  ///< The kernel's time stamp (the browser's, in a page).
 };
 
 /// @brief The HID devices, oldest connection first. False when the list
@@ -143,9 +145,10 @@ int queueDepth(const Queue *queue);
 /// @param queue The queue.
 /// @return True while started.
 bool queueStarted(const Queue *queue);
-/// @brief The path of the event node behind the queue's device.
+/// @brief The path of the event node behind the queue's device; in a
+/// page, which has none, the gamepad's name in the registry.
 /// @param queue The queue.
-/// @return The path, such as /dev/input/event5.
+/// @return The path, such as /dev/input/event5 (gamepad0.1 in a page).
 std::string queueNodePath(const Queue *queue);
 
 }  // namespace hidreg

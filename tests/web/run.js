@@ -2,7 +2,8 @@
 //   node run.js [build-web] [name filter]
 // Each test gets a Chromium of its own with a fresh profile, and fails on
 // any console error or uncaught exception of its pages as well as on its
-// own checks. Prints each test's name and result; exits 1 on any failure.
+// own checks. A test opens the game's page, or the page it names (`page`).
+// Prints each test's name and result; exits 1 on any failure.
 'use strict';
 const fs = require('fs');
 const path = require('path');

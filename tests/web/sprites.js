@@ -128,4 +128,4 @@ function readValue(shot, at, rightX, y) {
   return text === '' ? null : Number(text);
 }
 
-module.exports = { spriteMatch, logoShown, findBall, findBat, panelShown, readValue };
+module.exports = { seen, close, spriteMatch, logoShown, findBall, findBat, panelShown, readValue };
