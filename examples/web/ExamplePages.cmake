@@ -10,7 +10,9 @@ set(QUARVEL_EXAMPLE_SHELL ${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html)
 function(quarvel_example_page example)
   quarvel_example(${example})
   set_target_properties(${example} PROPERTIES SUFFIX ".html")
-  target_link_options(${example} PRIVATE "SHELL:--shell-file ${QUARVEL_EXAMPLE_SHELL}")
+  # The shell starts the program itself, at the player's first click or key.
+  target_link_options(${example} PRIVATE "SHELL:--shell-file ${QUARVEL_EXAMPLE_SHELL}"
+    -sEXPORTED_RUNTIME_METHODS=callMain)
   set(sources "")
   foreach(file ${ARGN})
     target_link_options(${example} PRIVATE "SHELL:--preload-file ${file}")

@@ -6,6 +6,7 @@
 // What the example prints (the browser's console) and draws is checked.
 'use strict';
 const { check } = require('./check');
+const { clickToStart } = require('./example-page');
 const { seen, close } = require('./sprites');
 
 // A browser's id text longer than the 63 bytes Emscripten's own gamepad
@@ -73,6 +74,7 @@ const examplePage = { page: 'examples/gamepads.html', beforeLoad: `(${scriptedGa
 async function openExample(game) {
   const out = printedLines(game);
   await game.load();
+  await clickToStart(game);
   return out;
 }
 

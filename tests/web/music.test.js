@@ -14,6 +14,7 @@
 //    four seconds in.
 'use strict';
 const { check } = require('./check');
+const { waitForStart, clickToStart } = require('./example-page');
 const { tapAudio, recorded, toneLevel, onset } = require('./audio');
 
 const hz = { C3: 130.81, F3: 174.61, A3: 220.0, C4: 261.63, E4: 329.63, F4: 349.23, G4: 392.0, C5: 523.25 };
@@ -41,14 +42,10 @@ function musicTest(example, span, has, other) {
     beforeLoad: tapAudio,
     async run(game) {
       await game.load();
-      // The program has started its sound once its audio context is there;
-      // the browser holds it back until the player's first gesture.
-      const started = await game.until(120, async () => (await recorded(game)).contexts >= 1);
-      check(started, 'the page made no audio context');
+      await waitForStart(game);
       const before = await recorded(game);
       check(before.samples.every((v) => Math.abs(v) < 1e-3), 'sound before the first click');
-      const box = await game.box();
-      await game.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      await clickToStart(game);
       let a = null, from = -1;
       const heard = await game.until(60, async () => {
         a = await recorded(game);

@@ -1,10 +1,12 @@
 // The sound sample example's page: the program waits on its sound in a
 // loop that sleeps, which in a page must hand control back to the browser
-// for the sound to be mixed at all. Held back until the first click, it
-// then plays through every step, heard, and ends.
+// for the sound to be mixed at all. The page starts it at the first click
+// (before it, a browser would let it play only unheard); it then plays
+// through every step, heard, and ends.
 'use strict';
 const { check } = require('./check');
 const { tapAudio, recorded, onset } = require('./audio');
+const { waitForStart } = require('./example-page');
 
 const printed = (game) => game.evaluate(() => document.getElementById('output').textContent);
 
@@ -15,11 +17,9 @@ module.exports = [
     beforeLoad: tapAudio,
     async run(game) {
       await game.load();
-      const waiting = await game.until(120, async () => (await printed(game)).includes('playSample, waiting with isPlaying'));
-      check(waiting, 'the program did not start');
-      // Its first sound cannot end before the browser lets it play.
+      await waitForStart(game);
       await new Promise((r) => setTimeout(r, 2000));
-      check(!(await printed(game)).includes('overlapping'), `the first sound ended unheard: ${await printed(game)}`);
+      check((await printed(game)) === '', `the program ran before the first click: ${await printed(game)}`);
       const box = await game.box();
       const clicked = Date.now();
       await game.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
