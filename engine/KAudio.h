@@ -33,8 +33,11 @@ struct __attribute__((packed)) KAudioFormat {
 /// Made with new and deleted with delete by its user; it needs no window.
 /// Loads answer false on failure and leave the reason in errorText (no
 /// message box). Plays return at once: the sound is mixed in the sound
-/// output's own thread. Without a sound card the engine plays into a silent
-/// output that still keeps real time, so waiting for a sound to end works.
+/// output's own thread (in a web page, which has none, on the page's thread
+/// between the game's frames). Without a sound card the engine plays into a
+/// silent output that still keeps real time, so waiting for a sound to end
+/// works; so does a web page before the player's first click or key lets
+/// the browser play its sound.
 /// Volumes run from 0 to 100, pans from -100 (left) to 100 (right).
 /// @ingroup sound
 class KAudio {
@@ -199,7 +202,8 @@ private:
   int32_t _channelIndex;
   int32_t _pan;
   // The loaded module's or stream's music, made ahead of the cycle by a
-  // thread of its own (BufferFeed.h); null when neither is loaded.
+  // thread of its own (in a web page, between frames: BufferFeed.h); null
+  // when neither is loaded.
   std::shared_ptr<snd::BufferFeed> _feed;
   bool _moduleLoop;
   KAudioFormat *_format;
