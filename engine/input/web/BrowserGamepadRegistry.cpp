@@ -83,11 +83,9 @@ int32_t elementValue(const GamepadElement &element, const GamepadState &state) {
 void refreshDevices() {
   bool looked = lookAtGamepads();
   int places = looked ? gamepadPlaces() : 0;
-  for (auto &d : devices()) {
-    GamepadState state;
-    if (d->connected && !(d->place < places && gamepadAt(d->place, state) && state.id == d->product))
-      d->connected = false;
-  }
+  std::string id;
+  for (auto &d : devices())
+    if (d->connected && !(d->place < places && gamepadIdAt(d->place, id) && id == d->product)) d->connected = false;
   for (int place = 0; place < places; place++) {
     GamepadState state;
     if (!connectedAt(place) && gamepadAt(place, state)) meet(place, state);

@@ -30,6 +30,9 @@ bool lookAtGamepads();
 int gamepadPlaces();
 // The gamepad in `place` at the last look; false when the place is empty.
 bool gamepadAt(int place, GamepadState &state);
+// Only its id text, without reading its axes and buttons: enough to tell
+// whether a place still holds the gamepad met there.
+bool gamepadIdAt(int place, std::string &id);
 
 // An axis or a button of a gamepad, by its cookie.
 struct GamepadElement {

@@ -47,26 +47,43 @@ EM_JS(void, padValues, (int place, double *axes, int axisCount, int *buttons, in
   }
 });
 
+// The shape of the gamepad in `place`, false when there is none there.
+bool shapeAt(int place, int &axes, int &buttons, double &milliseconds) {
+  return place >= 0 && place < placeCount() && padShape(place, &axes, &buttons, &milliseconds);
+}
+
+// A product name the engine keeps is 255 bytes at most; longer is cut.
+std::string idAt(int place) {
+  char id[256];
+  padId(place, id, sizeof id);
+  return id;
+}
+
 }  // namespace
 
 bool lookAtGamepads() { return takeLook() != 0; }
 
 int gamepadPlaces() { return placeCount(); }
 
+bool gamepadIdAt(int place, std::string &id) {
+  int axes = 0, buttons = 0;
+  double milliseconds = 0;
+  if (!shapeAt(place, axes, buttons, milliseconds)) return false;
+  id = idAt(place);
+  return true;
+}
+
 bool gamepadAt(int place, GamepadState &state) {
   int axes = 0, buttons = 0;
   double milliseconds = 0;
-  if (place < 0 || place >= placeCount() || !padShape(place, &axes, &buttons, &milliseconds)) return false;
-  // A product name the engine keeps is 255 bytes at most; longer is cut.
-  char id[256];
-  padId(place, id, sizeof id);
+  if (!shapeAt(place, axes, buttons, milliseconds)) return false;
   // Only what the registry describes is read.
   axes = axes < kMostAxes ? axes : kMostAxes;
   buttons = buttons < kMostButtons ? buttons : kMostButtons;
   std::vector<double> axisValues((size_t)axes);
   std::vector<int> held((size_t)buttons);
   padValues(place, axisValues.data(), axes, held.data(), buttons);
-  state.id = id;
+  state.id = idAt(place);
   state.axes = std::move(axisValues);
   state.buttons.assign(held.begin(), held.end());
   state.milliseconds = milliseconds;
